@@ -1,0 +1,37 @@
+-- Layout of orvantis2.db. The program only reads it; orvantis-build writes it.
+-- Text columns keep SQLite's default BINARY collation: searches compare text
+-- byte for byte, so they are exact and case-sensitive, and order by code point.
+
+create table dari (
+    did integer primary key,  -- headword identifier, read as an integer
+    glassman text not null,   -- Glassman transcription
+    ipa text not null,        -- IPA transcription
+    persian text not null,    -- headword in Persian script
+    dari text not null        -- the same script form, searched by substring
+);
+
+create table english (
+    eid integer primary key,
+    english text not null
+);
+
+-- Links English words and Dari headwords, many to many.
+create table lr (
+    eid integer not null references english(eid),
+    did integer not null references dari(did)
+);
+
+create table version (
+    version text,
+    note text                 -- rendered as rich text in the version box
+);
+
+-- The headword list that the Dari search key suggests from.
+create view dic as select persian from dari;
+
+create index dari_glassman on dari(glassman);
+create index dari_ipa on dari(ipa);
+create index dari_persian on dari(persian);
+create index english_english on english(english);
+create index lr_eid on lr(eid, did);
+create index lr_did on lr(did, eid);

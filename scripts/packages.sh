@@ -1,0 +1,28 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages that
+# are missing, or says which ones to install when not root.
+
+require_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them first, then run this command again:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+RUN_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite fonts-sil-charis fonts-noto-core)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 xvfb xauth xdotool x11-utils python3 python3-xlib
+               imagemagick)

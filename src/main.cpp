@@ -1,0 +1,13 @@
+#include "window.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Window window;
+    if (window.hasStartupFailed())
+        return 1;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,298 @@
+#include "window.h"
+#include "forms/mainwindowui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QVariant>
+
+namespace {
+
+struct KeyColumn
+{
+    const char *table;
+    const char *column;
+};
+
+// Where the suggestions of each search key come from. Dari suggestions are
+// listed from the headword list `dic`; their substring matches from the
+// script form kept beside each headword.
+KeyColumn prefixColumn(Window::SearchMode mode)
+{
+    switch (mode) {
+    case Window::English:
+        return {"english", "english"};
+    case Window::IPA:
+        return {"dari", "ipa"};
+    case Window::Dari:
+        return {"dic", "persian"};
+    case Window::Glassman:
+        break;
+    }
+    return {"dari", "glassman"};
+}
+
+KeyColumn substringColumn(Window::SearchMode mode)
+{
+    if (mode == Window::Dari)
+        return {"dari", "dari"};
+    return prefixColumn(mode);
+}
+
+// The smallest text that sorts after every text beginning with `prefix`, or a
+// null string when there is none (a prefix made only of U+10FFFF). SQLite
+// compares text as UTF-8 bytes, which orders like code points, so bumping the
+// last code point gives the exclusive upper end of the prefix range.
+QString prefixUpperBound(const QString &prefix)
+{
+    int end = prefix.size();
+    while (end > 0) {
+        int start = end - 1;
+        char32_t code = prefix.at(start).unicode();
+        if (start > 0 && prefix.at(start).isLowSurrogate()
+            && prefix.at(start - 1).isHighSurrogate()) {
+            --start;
+            code = QChar::surrogateToUcs4(prefix.at(start), prefix.at(end - 1));
+        }
+        if (code < 0x10FFFF) {
+            char32_t next = code + 1;
+            if (next >= 0xD800 && next < 0xE000)
+                next = 0xE000;
+            return prefix.left(start) + QString::fromUcs4(&next, 1);
+        }
+        end = start;
+    }
+    return QString();
+}
+
+const char rowTemplate[] =
+    "<tr><td style=\"font-family: Tahoma,sans-serif; text-align: left; background-color: "
+    "rgb(235,235,235); padding: 3px; padding-right: 6px; font-weight: bold;\">%1</td>"
+    "<td style=\"padding: 3px;\">%2</td></tr>";
+
+const char tableOpening[] =
+    "<table style=\"margin-bottom: 10px; font-size: 14pt; font-family: Charis SIL;\">";
+
+const char *entryStatement(Window::SearchMode mode)
+{
+    switch (mode) {
+    case Window::English:
+        return "select distinct glassman,ipa,persian,dari.did from dari,english,lr where "
+               "english.english=? and english.eid=lr.eid and lr.did=dari.did;";
+    case Window::IPA:
+        return "select distinct glassman,ipa,persian,did from dari where ipa=:string;";
+    case Window::Dari:
+        return "select distinct glassman,ipa,persian,did from dari where persian=:string;";
+    case Window::Glassman:
+        break;
+    }
+    return "select distinct glassman,ipa,persian,did from dari where glassman=:string;";
+}
+
+} // namespace
+
+Window::Window(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new MainWindowUi)
+{
+    ui->setupUi(this);
+    startupFailed = false;
+
+    openDatabase();
+    if (startupFailed)
+        return;
+
+    ui->numberEdit->setValidator(new QIntValidator(1, 100000, this));
+    ui->numberEdit->setText(tr("%1").arg(25));
+
+    connect(ui->comboBox, SIGNAL(currentIndexChanged(const QString &)), this,
+            SLOT(searchByChanged()));
+    connect(ui->listWidget, SIGNAL(currentTextChanged(const QString &)), this,
+            SLOT(updateDefinition(QString)));
+    connect(ui->searchEdit, SIGNAL(textEdited(const QString &)), this, SLOT(updateSuggestions()));
+    connect(ui->substringCheckBox, SIGNAL(stateChanged(int)), this, SLOT(updateSuggestions()));
+    connect(ui->numberEdit, SIGNAL(textEdited(const QString &)), this, SLOT(updateSuggestions()));
+    connect(ui->versionButton, SIGNAL(clicked(bool)), this, SLOT(versionInformation()));
+    connect(ui->substringCheckBox, SIGNAL(clicked(bool)), ui->numberEdit, SLOT(setEnabled(bool)));
+
+    ui->searchEdit->setFocus(Qt::OtherFocusReason);
+}
+
+Window::~Window()
+{
+    database.close();
+    delete ui;
+}
+
+void Window::openDatabase()
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        QMessageBox::critical(nullptr, QStringLiteral("Fatal error"),
+                              QStringLiteral("The driver for the database is not available. It is "
+                                             "unlikely that you will solve this on your own. "
+                                             "Rather you had better contact the developer."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+        startupFailed = true;
+        return;
+    }
+
+    database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                         QLatin1String(QSqlDatabase::defaultConnection));
+    database.setDatabaseName(QStringLiteral("orvantis2.db"));
+    if (!database.open()) {
+        const QString text =
+            QStringLiteral("There was a problem in opening the database. The program said: ")
+            + database.lastError().databaseText()
+            + QStringLiteral(" It is unlikely that you will solve this on your own. Rather you "
+                             "had better contact the developer.");
+        QMessageBox::information(this, QStringLiteral("Error Message"), text, QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+        startupFailed = true;
+    }
+}
+
+Window::SearchMode Window::searchMode() const
+{
+    const QString text = ui->comboBox->currentText();
+    if (text == tr("Dari"))
+        return Dari;
+    if (text == tr("English"))
+        return English;
+    if (text == tr("IPA"))
+        return IPA;
+    return Glassman;
+}
+
+void Window::keyReleaseEvent(QKeyEvent *event)
+{
+    QMainWindow::keyReleaseEvent(event);
+
+    const int key = event->key();
+    if (key < Qt::Key_F1 || key > Qt::Key_F35)
+        return;
+    const int index = key - Qt::Key_F1;
+    if (index < ui->comboBox->count())
+        ui->comboBox->setCurrentIndex(index);
+}
+
+void Window::searchByChanged()
+{
+    // Persian script runs right to left, so a Dari search reads from the right.
+    if (ui->comboBox->currentText() == tr("Dari"))
+        ui->searchEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else
+        ui->searchEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    updateSuggestions();
+}
+
+void Window::updateDefinition(const QString &str)
+{
+    if (str.isEmpty()) {
+        ui->textEdit->setHtml(QStringLiteral("<html></html>"));
+        return;
+    }
+
+    QString result;
+    QSqlQuery query{QString(), QSqlDatabase()};
+    query.prepare(QLatin1String(entryStatement(searchMode())));
+    query.bindValue(0, str, QSql::In);
+    if (!query.exec())
+        qWarning() << query.lastError() << str << ui->comboBox->currentIndex()
+                   << query.executedQuery();
+
+    while (query.next()) {
+        QString equivalents;
+        QSqlQuery equivalentsQuery{QString(), QSqlDatabase()};
+        equivalentsQuery.prepare(QStringLiteral(
+            "select english from english,lr where lr.eid=english.eid and lr.did=?;"));
+        equivalentsQuery.bindValue(0, query.value(3).toInt(), QSql::In);
+        if (!equivalentsQuery.exec())
+            qWarning() << equivalentsQuery.lastError();
+        while (equivalentsQuery.next())
+            equivalents += equivalentsQuery.value(0).toString() + QStringLiteral(", ");
+        equivalents.chop(2);
+
+        const QString row = QLatin1String(rowTemplate);
+        result += QLatin1String(tableOpening);
+        result += row.arg(QStringLiteral("IPA")).arg(query.value(1).toString());
+        result += row.arg(QStringLiteral("Glassman")).arg(query.value(0).toString());
+        result += row.arg(QStringLiteral("English")).arg(equivalents);
+        result += QStringLiteral("</table>");
+    }
+
+    ui->textEdit->setHtml(result);
+}
+
+void Window::updateSuggestions()
+{
+    ui->listWidget->clear();
+
+    const QString text = ui->searchEdit->text();
+    if (text.isEmpty())
+        return;
+
+    QSqlQuery query{QString(), QSqlDatabase()};
+    const int limit = ui->numberEdit->text().toInt(nullptr, 10);
+    int remaining = limit;
+
+    // A range on the key column keeps the test exact and case-sensitive while
+    // letting SQLite walk the column's index instead of the whole table.
+    const KeyColumn prefix = prefixColumn(searchMode());
+    const QString upperBound = prefixUpperBound(text);
+    const QString prefixSql = upperBound.isNull()
+                                  ? QStringLiteral("select %2 from %1 where %2 >= ? "
+                                                   "order by %2 limit ?")
+                                  : QStringLiteral("select %2 from %1 where %2 >= ? and %2 < ? "
+                                                   "order by %2 limit ?");
+    query.prepare(prefixSql.arg(QLatin1String(prefix.table), QLatin1String(prefix.column)));
+    query.addBindValue(text);
+    if (!upperBound.isNull())
+        query.addBindValue(upperBound);
+    query.addBindValue(limit);
+    if (!query.exec()) {
+        qWarning() << query.lastError();
+        return;
+    }
+    while (query.next()) {
+        ui->listWidget->insertItem(ui->listWidget->count(), query.value(0).toString());
+        --remaining;
+    }
+
+    if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0) {
+        const KeyColumn substring = substringColumn(searchMode());
+        query.prepare(QStringLiteral("select distinct %2 from %1 where %2 like ? "
+                                     "order by %2 limit ?")
+                          .arg(QLatin1String(substring.table), QLatin1String(substring.column)));
+        query.addBindValue(QStringLiteral("%_") + text + QStringLiteral("%"));
+        query.addBindValue(remaining);
+        if (!query.exec())
+            qWarning() << query.lastError();
+        while (query.next())
+            ui->listWidget->insertItem(ui->listWidget->count(), query.value(0).toString());
+    }
+
+    ui->listWidget->verticalScrollBar()->setSliderPosition(0);
+}
+
+void Window::versionInformation()
+{
+    QString text;
+    QSqlQuery query{QString(), QSqlDatabase()};
+    query.exec(QStringLiteral("select version,note from version;"));
+    while (query.next()) {
+        text += QStringLiteral("<b>Version ") + query.value(0).toString()
+                + QStringLiteral("</b><br/>") + query.value(1).toString() + QStringLiteral("<p>");
+    }
+    QMessageBox::information(this, QStringLiteral("Version Information"), text, QMessageBox::Ok,
+                             QMessageBox::NoButton);
+}

@@ -1,0 +1,45 @@
+#ifndef WINDOW_H
+#define WINDOW_H
+
+#include <QMainWindow>
+#include <QSqlDatabase>
+
+class MainWindowUi;
+class QKeyEvent;
+
+class Window : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum SearchMode {
+        English,
+        IPA,
+        Glassman,
+        Dari
+    };
+
+    explicit Window(QWidget *parent = nullptr);
+    ~Window() override;
+
+    SearchMode searchMode() const;
+    bool hasStartupFailed() const { return startupFailed; }
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private slots:
+    void searchByChanged();
+    void updateDefinition(const QString &str);
+    void updateSuggestions();
+    void versionInformation();
+
+private:
+    void openDatabase();
+
+    MainWindowUi *ui;
+    QSqlDatabase database;
+    bool startupFailed;
+};
+
+#endif // WINDOW_H

@@ -1,0 +1,87 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+class QWidget;
+
+// Writes a dictionary file from SQL statements, on a connection of its own.
+bool createDatabase(const QString &path, const QStringList &statements);
+
+// Collects everything written to Qt's message log while it lives.
+class MessageLog
+{
+public:
+    struct Entry
+    {
+        QtMsgType type;
+        QString message;
+        QString file;
+        QString function;
+        QString category;
+    };
+
+    MessageLog();
+    ~MessageLog();
+
+    QList<Entry> warnings() const;
+    void clear();
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QtMessageHandler previous;
+};
+
+// Answers the message boxes that the code under test opens: records what each
+// box showed and presses Ok.
+class MessageBoxAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QWidget *parent;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    explicit MessageBoxAnswerer(QObject *parent = nullptr);
+
+    QList<Box> boxes;
+
+private slots:
+    void answer();
+};
+
+// A temporary working directory for one Window: the program opens
+// orvantis2.db from the current directory.
+class WorkingDirectory
+{
+public:
+    WorkingDirectory();
+    ~WorkingDirectory();
+
+    bool isValid() const { return dir.isValid(); }
+    QString databasePath() const { return dir.filePath(QStringLiteral("orvantis2.db")); }
+    QString path() const { return dir.path(); }
+
+private:
+    QTemporaryDir dir;
+    QString previous;
+};
+
+// Forgets the default connection that a destroyed Window left registered, so
+// that the next Window can add it again.
+void removeDefaultConnection();
+
+#endif // TESTSUPPORT_H
