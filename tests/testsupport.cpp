@@ -52,8 +52,11 @@ MessageLog::~MessageLog()
 QList<MessageLog::Entry> MessageLog::warnings() const
 {
     QList<Entry> result;
+    // Qt's own libraries are built without log context, so a warning with a
+    // file name comes from this project's code; Qt's chatter about the
+    // offscreen platform is left out.
     for (const Entry &entry : qAsConst(*entries)) {
-        if (entry.type == QtWarningMsg)
+        if (entry.type == QtWarningMsg && !entry.file.isEmpty())
             result << entry;
     }
     return result;

@@ -31,6 +31,7 @@ public:
     MessageLog();
     ~MessageLog();
 
+    // The warnings that the program itself wrote.
     QList<Entry> warnings() const;
     void clear();
 
