@@ -1,0 +1,139 @@
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The sample dictionary that the build makes: its lookups use the indexes,
+// and it holds the cases that the program has to show well.
+class SampleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void lookupsUseIndexes_data();
+    void lookupsUseIndexes();
+    void contents_data();
+    void contents();
+
+private:
+    QSqlDatabase db;
+};
+
+void SampleTest::initTestCase()
+{
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sample"));
+    db.setDatabaseName(QStringLiteral(SAMPLE_DATABASE));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    QVERIFY(db.open());
+}
+
+void SampleTest::cleanupTestCase()
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("sample"));
+}
+
+void SampleTest::lookupsUseIndexes_data()
+{
+    QTest::addColumn<QString>("statement");
+
+    QTest::newRow("entry, English")
+        << "select distinct glassman,ipa,persian,dari.did from dari,english,lr where "
+           "english.english=? and english.eid=lr.eid and lr.did=dari.did;";
+    QTest::newRow("entry, IPA")
+        << "select distinct glassman,ipa,persian,did from dari where ipa=:string;";
+    QTest::newRow("entry, Glassman")
+        << "select distinct glassman,ipa,persian,did from dari where glassman=:string;";
+    QTest::newRow("entry, Dari")
+        << "select distinct glassman,ipa,persian,did from dari where persian=:string;";
+    QTest::newRow("equivalents")
+        << "select english from english,lr where lr.eid=english.eid and lr.did=?;";
+    QTest::newRow("prefix, English")
+        << "select english from english where english >= ? and english < ? order by english "
+           "limit ?";
+    QTest::newRow("prefix, IPA")
+        << "select ipa from dari where ipa >= ? and ipa < ? order by ipa limit ?";
+    QTest::newRow("prefix, Glassman")
+        << "select glassman from dari where glassman >= ? and glassman < ? order by glassman "
+           "limit ?";
+    QTest::newRow("prefix, Dari")
+        << "select persian from dic where persian >= ? and persian < ? order by persian limit ?";
+    QTest::newRow("prefix, open-ended")
+        << "select english from english where english >= ? order by english limit ?";
+}
+
+void SampleTest::lookupsUseIndexes()
+{
+    QFETCH(QString, statement);
+
+    QSqlQuery query(db);
+    QVERIFY(query.prepare(QStringLiteral("explain query plan ") + statement));
+    for (int i = 0; i < statement.count(QLatin1Char('?')) + statement.count(QLatin1Char(':')); ++i)
+        query.bindValue(i, QStringLiteral("a"));
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    QStringList steps;
+    while (query.next())
+        steps << query.value(3).toString();
+    QVERIFY(!steps.isEmpty());
+    // Every table is reached through an index, and the suggestions come in
+    // the index's order; only DISTINCT may need a small temporary tree.
+    const QString plan = steps.join(QLatin1String("; "));
+    for (const QString &step : qAsConst(steps)) {
+        if (step == QLatin1String("USE TEMP B-TREE FOR DISTINCT"))
+            continue;
+        QVERIFY2(step.startsWith(QLatin1String("SEARCH")) && step.contains(QLatin1String("USING")),
+                 qPrintable(plan));
+    }
+    QVERIFY2(!plan.contains(QLatin1String("ORDER BY")), qPrintable(plan));
+}
+
+void SampleTest::contents_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("atLeast");
+
+    QTest::newRow("headwords") << "select count(*) from dari" << 400;
+    QTest::newRow("Glassman homographs")
+        << "select count(*) from (select glassman from dari group by glassman "
+           "having count(*) > 1)"
+        << 2;
+    QTest::newRow("IPA homographs")
+        << "select count(*) from (select ipa from dari group by ipa having count(*) > 1)" << 1;
+    QTest::newRow("English words of several headwords")
+        << "select count(*) from (select eid from lr group by eid having count(*) > 1)" << 1;
+    QTest::newRow("headwords with one equivalent")
+        << "select count(*) from (select did from lr group by did having count(*) = 1)" << 1;
+    QTest::newRow("headwords with several equivalents")
+        << "select count(*) from (select did from lr group by did having count(*) > 1)" << 1;
+    QTest::newRow("one English text on two rows")
+        << "select count(*) from (select english from english group by english "
+           "having count(*) > 1)"
+        << 1;
+    QTest::newRow("apostrophe") << "select count(*) from english where english like '%''%'" << 1;
+    QTest::newRow("version") << "select count(*) from version where version <> '' and note <> ''"
+                             << 1;
+    // Every Dari suggestion leads to its entry.
+    QTest::newRow("script forms agree")
+        << "select count(*) = (select count(*) from dari) from dari where dari = persian" << 1;
+    QTest::newRow("Dari suggestions have entries")
+        << "select count(*) = 0 from dic where persian not in (select persian from dari)" << 1;
+    QTest::newRow("every headword has an equivalent")
+        << "select count(*) = 0 from dari where did not in (select did from lr)" << 1;
+}
+
+void SampleTest::contents()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, atLeast);
+
+    QSqlQuery query(db);
+    QVERIFY(query.exec(statement));
+    QVERIFY(query.next());
+    QVERIFY2(query.value(0).toInt() >= atLeast, qPrintable(query.value(0).toString()));
+}
+
+QTEST_GUILESS_MAIN(SampleTest)
+#include "tst_sample.moc"
