@@ -18,6 +18,8 @@ bool createDatabase(const QString &path, const QStringList &statements)
         db.setDatabaseName(path);
         ok = db.open();
         QSqlQuery query(db);
+        // Fixtures are thrown away: no need to wait for the disk.
+        query.exec(QStringLiteral("pragma synchronous = off"));
         for (const QString &statement : statements) {
             if (!ok)
                 break;
