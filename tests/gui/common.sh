@@ -16,6 +16,10 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$WORK/program.log" ]; then
+        echo "The program wrote:" >&2
+        cat "$WORK/program.log" >&2
+    fi
     exit 1
 }
 
