@@ -268,7 +268,10 @@ void Window::updateSuggestions()
         --remaining;
     }
 
-    if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0) {
+    // SQLite's LIKE reads its pattern only up to a NUL character, so a text
+    // holding one would list values that do not contain it.
+    if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0
+        && !text.contains(QChar::Null)) {
         const KeyColumn substring = substringColumn(searchMode());
         query.prepare(QStringLiteral("select distinct %2 from %1 where %2 like ? "
                                      "order by %2 limit ?")
