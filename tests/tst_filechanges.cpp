@@ -1,0 +1,242 @@
+#include "testsupport.h"
+#include "window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <cstdio>
+
+// The program only reads its dictionary: it never changes the file, and it
+// copes with other programs that lock, rewrite, replace or delete it.
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList oneWord(const QString &english)
+{
+    return {"create table english (eid integer primary key, english text)",
+            QStringLiteral("insert into english values (1, '%1')").arg(english)};
+}
+
+} // namespace
+
+class FileChangesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void longSessionWritesNothing();
+    void lockedByAnotherProcess();
+    void rewrittenInPlace();
+    void replacedByRename();
+    void deleted();
+
+private:
+    void type(const QString &text);
+    QStringList items() const;
+
+    WorkingDirectory *dir = nullptr;
+    Window *window = nullptr;
+};
+
+void FileChangesTest::init()
+{
+    dir = new WorkingDirectory;
+}
+
+void FileChangesTest::cleanup()
+{
+    delete window;
+    window = nullptr;
+    removeDefaultConnection();
+    delete dir;
+}
+
+void FileChangesTest::type(const QString &text)
+{
+    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
+    searchEdit->setText(text);
+    emit searchEdit->textEdited(text);
+}
+
+QStringList FileChangesTest::items() const
+{
+    auto *list = window->findChild<QListWidget *>("listWidget");
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void FileChangesTest::longSessionWritesNothing()
+{
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DATABASE), dir->databasePath()));
+    const QByteArray hash = fileHash(dir->databasePath());
+    const QDateTime modified = QFileInfo(dir->databasePath()).lastModified();
+
+    window = new Window;
+    auto *comboBox = window->findChild<QComboBox *>("comboBox");
+    auto *checkBox = window->findChild<QCheckBox *>("substringCheckBox");
+    auto *list = window->findChild<QListWidget *>("listWidget");
+    auto *view = window->findChild<QTextEdit *>("textEdit");
+    MessageLog log;
+    MessageBoxAnswerer answerer;
+
+    // Words typed letter by letter in every key, with and without the box,
+    // and every suggestion on the way picked.
+    const QStringList words[] = {{"house", "water", "mother's"},
+                                 {"xɑna", "ɑb", "tʃaʃm"},
+                                 {"khaana", "aab", "chashm"},
+                                 {"خانه", "آب", "چشم"}};
+    int picked = 0;
+    for (int mode = 0; mode < 4; ++mode) {
+        comboBox->setCurrentIndex(mode);
+        for (bool substring : {false, true}) {
+            checkBox->setChecked(substring);
+            for (const QString &word : words[mode]) {
+                for (int length = 1; length <= word.size(); ++length) {
+                    type(word.left(length));
+                    for (int i = 0; i < list->count(); ++i) {
+                        list->setCurrentRow(i);
+                        ++picked;
+                    }
+                }
+                QVERIFY2(list->count() > 0, qPrintable(word));
+                list->setCurrentRow(0);
+                QVERIFY(view->toHtml().contains(QLatin1String("<table")));
+            }
+        }
+    }
+    window->findChild<QPushButton *>("versionButton")->click();
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY(answerer.boxes.first().text.startsWith(QLatin1String("<b>Version ")));
+    QVERIFY(picked > 500);
+    QVERIFY(log.warnings().isEmpty());
+
+    delete window;
+    window = nullptr;
+    QCOMPARE(fileHash(dir->databasePath()), hash);
+    QCOMPARE(QFileInfo(dir->databasePath()).lastModified(), modified);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"orvantis2.db"});
+}
+
+void FileChangesTest::lockedByAnotherProcess()
+{
+    QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
+    window = new Window;
+
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {dir->databasePath()});
+    QVERIFY(writer.waitForStarted());
+    writer.write("begin exclusive;\n"
+                 "insert into english (english) values ('housework');\n"
+                 "select 'locked';\n");
+    QVERIFY(writer.waitForReadyRead(5000));
+    QCOMPARE(writer.readAllStandardOutput().trimmed(), QByteArray("locked"));
+
+    MessageLog log;
+    QElapsedTimer timer;
+    timer.start();
+    type(QStringLiteral("ho"));
+    const qint64 waited = timer.elapsed();
+    // The driver waits out its busy timeout of 5 seconds, then gives up.
+    QVERIFY2(waited >= 4500 && waited < 8000, qPrintable(QString::number(waited)));
+    QCOMPARE(items(), QStringList());
+    QCOMPARE(log.warnings().size(), 1);
+
+    writer.write("commit;\n.quit\n");
+    writer.closeWriteChannel();
+    QVERIFY(writer.waitForFinished(5000));
+    QCOMPARE(writer.exitCode(), 0);
+
+    // The other program's change stands, and shows at the next search.
+    type(QStringLiteral("ho"));
+    QCOMPARE(items(), QStringList({"house", "housework"}));
+    QCOMPARE(log.warnings().size(), 1);
+}
+
+void FileChangesTest::rewrittenInPlace()
+{
+    QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
+    // SQLite knows a changed file by the change counter in its header, so the
+    // new content must have been written a different number of times, as any
+    // real edit has.
+    const QString other = dir->path() + QStringLiteral("/other.db");
+    QVERIFY(createDatabase(other, oneWord("home") << "insert into english values (2, 'hope')"));
+    window = new Window;
+    type(QStringLiteral("ho"));
+    QCOMPARE(items(), QStringList{"house"});
+
+    // Overwriting the same file, as a copy over it does.
+    QFile source(other);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QFile target(dir->databasePath());
+    QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    target.write(source.readAll());
+    target.close();
+
+    type(QStringLiteral("ho"));
+    QCOMPARE(items(), QStringList({"home", "hope"}));
+}
+
+void FileChangesTest::replacedByRename()
+{
+    QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
+    const QString other = dir->path() + QStringLiteral("/other.db");
+    QVERIFY(createDatabase(other, oneWord("home")));
+    window = new Window;
+    type(QStringLiteral("ho"));
+    QCOMPARE(items(), QStringList{"house"});
+
+    // A file renamed over the dictionary, as orvantis-build leaves it, is a
+    // new file: the open connection goes on reading the one it opened, whole
+    // and consistent, until the program starts again.
+    QVERIFY(std::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(dir->databasePath()).constData())
+            == 0);
+    MessageLog log;
+    type(QStringLiteral("ho"));
+    QCOMPARE(items(), QStringList{"house"});
+    QVERIFY(log.warnings().isEmpty());
+}
+
+void FileChangesTest::deleted()
+{
+    QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
+    window = new Window;
+    type(QStringLiteral("ho"));
+    QCOMPARE(items(), QStringList{"house"});
+
+    QVERIFY(QFile::remove(dir->databasePath()));
+    MessageLog log;
+    type(QStringLiteral("hou"));
+    QCOMPARE(items(), QStringList{"house"});
+    QVERIFY(log.warnings().isEmpty());
+    QVERIFY(!QFile::exists(dir->databasePath()));
+}
+
+QTEST_MAIN(FileChangesTest)
+#include "tst_filechanges.moc"
