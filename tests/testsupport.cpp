@@ -13,8 +13,8 @@ bool createDatabase(const QString &path, const QStringList &statements)
 {
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("fixture"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
         db.setDatabaseName(path);
         ok = db.open();
         QSqlQuery query(db);
@@ -69,13 +69,11 @@ void MessageLog::clear()
     entries->clear();
 }
 
-void MessageLog::handler(QtMsgType type, const QMessageLogContext &context,
-                         const QString &message)
+void MessageLog::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (entries)
         *entries << Entry{type, message, QString::fromUtf8(context.file),
-                          QString::fromUtf8(context.function),
-                          QString::fromUtf8(context.category)};
+                          QString::fromUtf8(context.function), QString::fromUtf8(context.category)};
 }
 
 MessageBoxAnswerer::MessageBoxAnswerer(QObject *parent)

@@ -198,7 +198,8 @@ void BadFilesTest::session_data()
         << dictionaryWithout()
                + QStringList{"create temp view half as select hex(zeroblob(250000)) as zeros",
                              "insert into dari select 2, 'kh' || replace(zeros, '0', 'a '), "
-                             "'xɑ' || replace(zeros, '0', 'ɑ '), 'خا' || replace(zeros, '0', 'ب '), "
+                             "'xɑ' || replace(zeros, '0', 'ɑ '), 'خا' || replace(zeros, '0', 'ب "
+                             "'), "
                              "'خا' from half",
                              "insert into lr values (1, 2)"}
         << "English: house[2] | IPA: xɑna[1], <1000002 characters>[1] | Glassman: <1000002 "
@@ -259,7 +260,8 @@ void BadFilesTest::session()
             QStringList items;
             for (int i = 0; i < list->count(); ++i) {
                 list->setCurrentRow(i);
-                items << QStringLiteral("%1[%2]").arg(shortened(list->item(i)->text()))
+                items << QStringLiteral("%1[%2]")
+                             .arg(shortened(list->item(i)->text()))
                              .arg(view->toHtml().count(QLatin1String("<table")));
             }
             parts << comboBox->currentText() + QLatin1Char(':')
@@ -274,7 +276,8 @@ void BadFilesTest::session()
             QVERIFY(warning.message.startsWith(QLatin1String("QSqlError(")));
             if (warning.function == QLatin1String("void Window::updateSuggestions()"))
                 ++suggestionWarnings;
-            else if (warning.function == QLatin1String("void Window::updateDefinition(const QString&)"))
+            else if (warning.function
+                     == QLatin1String("void Window::updateDefinition(const QString&)"))
                 ++definitionWarnings;
             else
                 QFAIL(qPrintable(warning.function));
@@ -290,8 +293,7 @@ void BadFilesTest::session()
     QCOMPARE(parts.join(QLatin1String(" | ")), expected);
     QVERIFY(readFile(dir.databasePath()) == before);
     QCOMPARE(QFileInfo(dir.databasePath()).lastModified(), modified);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"orvantis2.db"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orvantis2.db"});
 }
 
 QTEST_MAIN(BadFilesTest)

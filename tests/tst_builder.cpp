@@ -42,7 +42,8 @@ QStringList rows(const QString &path, const QString &sql)
 {
     QStringList result;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
@@ -84,35 +85,35 @@ void BuilderTest::badSource_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("three fields") << goodLines + "بهار\tbahaar\tspring\n" << 3
-                                  << "expected 4 tab-separated fields";
+    QTest::newRow("three fields") << goodLines + "بهار\tbahaar\tspring\n"
+                                  << 3 << "expected 4 tab-separated fields";
     QTest::newRow("five fields") << "بهار\tbahaar\tbahɑr\tspring\textra\n" + goodLines << 1
                                  << "found 5";
     QTest::newRow("no tabs") << goodLines + "\n# fine\nbahaar spring\n" << 5 << "found 1";
-    QTest::newRow("empty Persian") << goodLines + "\tbahaar\tbahɑr\tspring\n" << 3
-                                   << "the Persian field is empty";
-    QTest::newRow("blank IPA") << goodLines + "بهار\tbahaar\t  \tspring\n" << 3
-                               << "the IPA field is empty";
+    QTest::newRow("empty Persian") << goodLines + "\tbahaar\tbahɑr\tspring\n"
+                                   << 3 << "the Persian field is empty";
+    QTest::newRow("blank IPA") << goodLines + "بهار\tbahaar\t  \tspring\n"
+                               << 3 << "the IPA field is empty";
     QTest::newRow("empty equivalent") << goodLines + "بهار\tbahaar\tbahɑr\tspring; ;season\n"
                                       << 3 << "an English equivalent is empty";
-    QTest::newRow("sense marker alone") << goodLines + "بهار\tbahaar\tbahɑr\t#2\n" << 3
-                                        << "an English equivalent is empty";
+    QTest::newRow("sense marker alone") << goodLines + "بهار\tbahaar\tbahɑr\t#2\n"
+                                        << 3 << "an English equivalent is empty";
     QTest::newRow("equivalent twice") << goodLines + "بهار\tbahaar\tbahɑr\tspring; spring\n"
                                       << 3 << "is listed twice";
-    QTest::newRow("invalid byte") << goodLines + "\xff\tbahaar\tbahɑr\tspring\n" << 3
-                                  << "not valid UTF-8";
-    QTest::newRow("truncated sequence") << goodLines + "\xd8\tbahaar\tbahɑr\tspring\n" << 3
-                                        << "not valid UTF-8";
-    QTest::newRow("overlong encoding") << goodLines + "\xc0\xaf\tbahaar\tbahɑr\tspring\n" << 3
-                                       << "not valid UTF-8";
+    QTest::newRow("invalid byte") << goodLines + "\xff\tbahaar\tbahɑr\tspring\n"
+                                  << 3 << "not valid UTF-8";
+    QTest::newRow("truncated sequence") << goodLines + "\xd8\tbahaar\tbahɑr\tspring\n"
+                                        << 3 << "not valid UTF-8";
+    QTest::newRow("overlong encoding") << goodLines + "\xc0\xaf\tbahaar\tbahɑr\tspring\n"
+                                       << 3 << "not valid UTF-8";
     QTest::newRow("encoded surrogate") << goodLines + "\xed\xa0\x80\tbahaar\tbahɑr\tspring\n"
                                        << 3 << "not valid UTF-8";
     QTest::newRow("NUL") << goodLines + QByteArray("بهار\tbahaar\0\tbahɑr\tspring\n", 31) << 3
                          << "control character";
-    QTest::newRow("repeated headword") << goodLines + "خانه\tkhaana\txɑna\tdwelling\n" << 3
-                                       << "already listed";
-    QTest::newRow("version without note") << "@version\t1.0\n" + goodLines << 1
-                                          << "expected @version, a label and a note";
+    QTest::newRow("repeated headword") << goodLines + "خانه\tkhaana\txɑna\tdwelling\n"
+                                       << 3 << "already listed";
+    QTest::newRow("version without note")
+        << "@version\t1.0\n" + goodLines << 1 << "expected @version, a label and a note";
 }
 
 void BuilderTest::badSource()

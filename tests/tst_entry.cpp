@@ -110,13 +110,14 @@ void EntryTest::entries_data()
 
     QTest::newRow("two equivalents") << 0 << "home" << table("xɑna", "khaana", "house, home");
     QTest::newRow("English word of two headwords")
-        << 0 << "house" << table("xɑna", "khaana", "house, home") + table("manzel", "manzel", "house");
+        << 0 << "house"
+        << table("xɑna", "khaana", "house, home") + table("manzel", "manzel", "house");
     QTest::newRow("one equivalent") << 2 << "manzel" << table("manzel", "manzel", "house");
     QTest::newRow("no equivalents") << 2 << "tanhaa" << table("tanhɑ", "tanhaa", "");
     QTest::newRow("homographs") << 2 << "sad"
                                 << table("sad", "sad", "hundred") + table("sad", "sad", "dam");
-    QTest::newRow("IPA homographs") << 1 << "sad"
-                                    << table("sad", "sad", "hundred") + table("sad", "sad", "dam");
+    QTest::newRow("IPA homographs")
+        << 1 << "sad" << table("sad", "sad", "hundred") + table("sad", "sad", "dam");
     QTest::newRow("one headword through two rows of one text")
         << 0 << "spring" << table("bahɑr", "bahaar", "spring, spring");
     QTest::newRow("link stored twice") << 2 << "du" << table("du", "du", "two, two");
@@ -243,8 +244,9 @@ void EntryTest::versionBox_data()
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("one row") << QStringList{"insert into version values ('1.0', 'First <i>sample</i>')"}
-                             << "<b>Version 1.0</b><br/>First <i>sample</i><p>";
+    QTest::newRow("one row")
+        << QStringList{"insert into version values ('1.0', 'First <i>sample</i>')"}
+        << "<b>Version 1.0</b><br/>First <i>sample</i><p>";
     QTest::newRow("two rows")
         << QStringList{"insert into version values ('1.0', 'One'), ('1.1', 'Two')"}
         << "<b>Version 1.0</b><br/>One<p><b>Version 1.1</b><br/>Two<p>";

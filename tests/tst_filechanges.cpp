@@ -139,8 +139,7 @@ void FileChangesTest::longSessionWritesNothing()
     window = nullptr;
     QCOMPARE(fileHash(dir->databasePath()), hash);
     QCOMPARE(QFileInfo(dir->databasePath()).lastModified(), modified);
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"orvantis2.db"});
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orvantis2.db"});
 }
 
 void FileChangesTest::lockedByAnotherProcess()

@@ -102,22 +102,46 @@ void FormTest::members_data()
     QTest::addColumn<int>("position");
 
     // Widgets name their parent widget; layouts their parent object.
-    QTest::newRow("centralwidget") << "QWidget" << "MainWindow" << QString() << -1;
-    QTest::newRow("horizontalLayout") << "QHBoxLayout" << "centralwidget" << QString() << -1;
-    QTest::newRow("verticalLayout") << "QVBoxLayout" << "horizontalLayout"
+    QTest::newRow("centralwidget") << "QWidget"
+                                   << "MainWindow" << QString() << -1;
+    QTest::newRow("horizontalLayout") << "QHBoxLayout"
+                                      << "centralwidget" << QString() << -1;
+    QTest::newRow("verticalLayout") << "QVBoxLayout"
+                                    << "horizontalLayout"
                                     << "horizontalLayout" << 0;
-    QTest::newRow("searchEdit") << "QLineEdit" << "centralwidget" << "verticalLayout" << 0;
-    QTest::newRow("label") << "QLabel" << "centralwidget" << "verticalLayout" << 1;
-    QTest::newRow("comboBox") << "QComboBox" << "centralwidget" << "verticalLayout" << 2;
-    QTest::newRow("listWidget") << "QListWidget" << "centralwidget" << "verticalLayout" << 3;
-    QTest::newRow("substringCheckBox") << "QCheckBox" << "centralwidget" << "verticalLayout" << 4;
-    QTest::newRow("horizontalLayout_2") << "QHBoxLayout" << "verticalLayout" << "verticalLayout"
-                                        << 5;
-    QTest::newRow("label_2") << "QLabel" << "centralwidget" << "horizontalLayout_2" << 0;
-    QTest::newRow("numberEdit") << "QLineEdit" << "centralwidget" << "horizontalLayout_2" << 1;
-    QTest::newRow("label_3") << "QLabel" << "centralwidget" << "horizontalLayout_2" << 2;
-    QTest::newRow("versionButton") << "QPushButton" << "centralwidget" << "verticalLayout" << 6;
-    QTest::newRow("textEdit") << "QTextEdit" << "centralwidget" << "horizontalLayout" << 1;
+    QTest::newRow("searchEdit") << "QLineEdit"
+                                << "centralwidget"
+                                << "verticalLayout" << 0;
+    QTest::newRow("label") << "QLabel"
+                           << "centralwidget"
+                           << "verticalLayout" << 1;
+    QTest::newRow("comboBox") << "QComboBox"
+                              << "centralwidget"
+                              << "verticalLayout" << 2;
+    QTest::newRow("listWidget") << "QListWidget"
+                                << "centralwidget"
+                                << "verticalLayout" << 3;
+    QTest::newRow("substringCheckBox") << "QCheckBox"
+                                       << "centralwidget"
+                                       << "verticalLayout" << 4;
+    QTest::newRow("horizontalLayout_2") << "QHBoxLayout"
+                                        << "verticalLayout"
+                                        << "verticalLayout" << 5;
+    QTest::newRow("label_2") << "QLabel"
+                             << "centralwidget"
+                             << "horizontalLayout_2" << 0;
+    QTest::newRow("numberEdit") << "QLineEdit"
+                                << "centralwidget"
+                                << "horizontalLayout_2" << 1;
+    QTest::newRow("label_3") << "QLabel"
+                             << "centralwidget"
+                             << "horizontalLayout_2" << 2;
+    QTest::newRow("versionButton") << "QPushButton"
+                                   << "centralwidget"
+                                   << "verticalLayout" << 6;
+    QTest::newRow("textEdit") << "QTextEdit"
+                              << "centralwidget"
+                              << "horizontalLayout" << 1;
 }
 
 void FormTest::members()
@@ -154,10 +178,9 @@ void FormTest::creationOrder()
     QStringList names;
     for (QObject *child : ui.centralwidget->children())
         names << child->objectName();
-    const QStringList expected = {"horizontalLayout", "searchEdit",    "label",
-                                  "comboBox",         "listWidget",    "substringCheckBox",
-                                  "label_2",          "numberEdit",    "label_3",
-                                  "versionButton",    "textEdit"};
+    const QStringList expected = {"horizontalLayout", "searchEdit",        "label",   "comboBox",
+                                  "listWidget",       "substringCheckBox", "label_2", "numberEdit",
+                                  "label_3",          "versionButton",     "textEdit"};
     QCOMPARE(names, expected);
     QCOMPARE(window.centralWidget(), ui.centralwidget);
     QCOMPARE(ui.centralwidget->layout(), ui.horizontalLayout);
@@ -210,8 +233,8 @@ void FormTest::texts_data()
     QTest::newRow("searchEdit placeholder")
         << ui.searchEdit->placeholderText() << "Type your search here...";
     QTest::newRow("label") << ui.label->text() << "Search by...";
-    QTest::newRow("substringCheckBox") << ui.substringCheckBox->text()
-                                       << "Search for any substring";
+    QTest::newRow("substringCheckBox")
+        << ui.substringCheckBox->text() << "Search for any substring";
     QTest::newRow("label_2") << ui.label_2->text() << "Returning up to";
     QTest::newRow("numberEdit") << ui.numberEdit->text() << "25";
     QTest::newRow("label_3") << ui.label_3->text() << "results";
@@ -318,12 +341,18 @@ void FormTest::textsPassThroughTranslation()
     QVERIFY(lookups.last().startsWith(QLatin1String("MainWindow|<!DOCTYPE HTML")));
     lookups.last() = QStringLiteral("MainWindow|welcome document|-1");
     const QStringList expected = {
-        "MainWindow|Orvantis|-1",        "MainWindow|Type your search here...|-1",
-        "MainWindow|Search by...|-1",    "MainWindow|English|-1",
-        "MainWindow|IPA|-1",             "MainWindow|Glassman|-1",
-        "MainWindow|Dari|-1",            "MainWindow|Search for any substring|-1",
-        "MainWindow|Returning up to|-1", "MainWindow|25|-1",
-        "MainWindow|results|-1",         "MainWindow|Version information|-1",
+        "MainWindow|Orvantis|-1",
+        "MainWindow|Type your search here...|-1",
+        "MainWindow|Search by...|-1",
+        "MainWindow|English|-1",
+        "MainWindow|IPA|-1",
+        "MainWindow|Glassman|-1",
+        "MainWindow|Dari|-1",
+        "MainWindow|Search for any substring|-1",
+        "MainWindow|Returning up to|-1",
+        "MainWindow|25|-1",
+        "MainWindow|results|-1",
+        "MainWindow|Version information|-1",
         "MainWindow|welcome document|-1",
     };
     QCOMPARE(lookups, expected);

@@ -127,10 +127,10 @@ void HostileTextTest::search_data()
     QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3) << QStringList() << false;
     QTest::newRow("NUL at the start") << QString::fromUtf16(u"\0ma", 3) << QStringList() << false;
     QTest::newRow("lone high surrogate") << ucs4(U"\xD800") << QStringList() << false;
-    QTest::newRow("lone low surrogate inside") << QString::fromUtf16(u"x\xDC00y", 3)
-                                               << QStringList() << false;
-    QTest::newRow("right-to-left mark") << ucs4(U"\u200F") << QStringList{ucs4(U"\u200Fmark")}
-                                        << false;
+    QTest::newRow("lone low surrogate inside")
+        << QString::fromUtf16(u"x\xDC00y", 3) << QStringList() << false;
+    QTest::newRow("right-to-left mark")
+        << ucs4(U"\u200F") << QStringList{ucs4(U"\u200Fmark")} << false;
     QTest::newRow("behind a right-to-left mark")
         << "mark" << QStringList{"mark", ucs4(U"\u200Fmark")} << false;
     QTest::newRow("astral") << ucs4(U"\U0001D538l") << QStringList{ucs4(U"\U0001D538lpha")}

@@ -30,11 +30,30 @@ QStringList numbered(const QString &stem, int count, int width)
 // English values, one per row; "able" and "cabin" stand on two rows each.
 QStringList englishValues()
 {
-    return QStringList{"abbey", "Abbey", "abab", "able", "able", "cabin", "cabin", "CABIN",
-                       "it's", "50%", "50% off", "500", "x50", "x500", "a_b", "axb", "ya_b",
-                       "yaxb", " spaced", QString::fromUcs4(U"\U0001D538"),
-                       QString::fromUcs4(U"\U0001D538lpha"), QString::fromUcs4(U"\U0001D538\U0001D539"),
-                       QString::fromUcs4(U"\U0010FFFFa"), QString::fromUcs4(U"\uD7FFx"),
+    return QStringList{"abbey",
+                       "Abbey",
+                       "abab",
+                       "able",
+                       "able",
+                       "cabin",
+                       "cabin",
+                       "CABIN",
+                       "it's",
+                       "50%",
+                       "50% off",
+                       "500",
+                       "x50",
+                       "x500",
+                       "a_b",
+                       "axb",
+                       "ya_b",
+                       "yaxb",
+                       " spaced",
+                       QString::fromUcs4(U"\U0001D538"),
+                       QString::fromUcs4(U"\U0001D538lpha"),
+                       QString::fromUcs4(U"\U0001D538\U0001D539"),
+                       QString::fromUcs4(U"\U0010FFFFa"),
+                       QString::fromUcs4(U"\uD7FFx"),
                        QString::fromUcs4(U"\uE000")}
            + numbered("zz", 30, 2) + numbered("qq", 10, 1) + numbered("aqq", 20, 2);
 }
@@ -154,8 +173,8 @@ void SearchTest::suggestions_data()
     QTest::newRow("substring ignores ASCII case, is distinct")
         << 0 << "ab" << true << "25"
         << QStringList{"abab", "abbey", "able", "able", "CABIN", "abab", "cabin"};
-    QTest::newRow("two rows, two prefix items") << 0 << "ca" << false << "25"
-                                                << QStringList{"cabin", "cabin"};
+    QTest::newRow("two rows, two prefix items")
+        << 0 << "ca" << false << "25" << QStringList{"cabin", "cabin"};
     QTest::newRow("apostrophe") << 0 << "it's" << true << "25" << QStringList{"it's"};
     QTest::newRow("percent is literal in the prefix part")
         << 0 << "50%" << false << "25" << QStringList{"50%", "50% off"};
@@ -168,12 +187,10 @@ void SearchTest::suggestions_data()
     QTest::newRow("blank text is searched as it stands")
         << 0 << " " << false << "25" << QStringList{" spaced"};
     QTest::newRow("whole value") << 0 << "abbey" << false << "25" << QStringList{"abbey"};
-    QTest::newRow("value shorter than the text") << 0 << "abbeys" << true << "25"
-                                                 << QStringList();
+    QTest::newRow("value shorter than the text") << 0 << "abbeys" << true << "25" << QStringList();
     QTest::newRow("astral character")
         << 0 << ucs4(U"\U0001D538") << false << "25"
-        << QStringList{ucs4(U"\U0001D538"), ucs4(U"\U0001D538lpha"),
-                       ucs4(U"\U0001D538\U0001D539")};
+        << QStringList{ucs4(U"\U0001D538"), ucs4(U"\U0001D538lpha"), ucs4(U"\U0001D538\U0001D539")};
     QTest::newRow("astral character then a letter")
         << 0 << ucs4(U"\U0001D538l") << false << "25" << QStringList{ucs4(U"\U0001D538lpha")};
     QTest::newRow("last code point of Unicode")
@@ -182,15 +199,14 @@ void SearchTest::suggestions_data()
         << 0 << ucs4(U"\uD7FF") << false << "25" << QStringList{ucs4(U"\uD7FFx")};
     QTest::newRow("limit of one") << 0 << "ab" << true << "1" << QStringList{"abab"};
     QTest::newRow("IPA") << 1 << "xɑ" << false << "25" << QStringList{"xɑna", "xɑnum"};
-    QTest::newRow("IPA substring") << 1 << "xɑ" << true << "25"
-                                   << QStringList{"xɑna", "xɑnum", "ketɑbxɑna"};
-    QTest::newRow("Glassman homographs") << 2 << "sa" << false << "25"
-                                         << QStringList{"sad", "sad"};
-    QTest::newRow("Glassman substring") << 2 << "khaa" << true << "25"
-                                        << QStringList{"khaana", "khaanum", "kitaabkhaana"};
+    QTest::newRow("IPA substring")
+        << 1 << "xɑ" << true << "25" << QStringList{"xɑna", "xɑnum", "ketɑbxɑna"};
+    QTest::newRow("Glassman homographs") << 2 << "sa" << false << "25" << QStringList{"sad", "sad"};
+    QTest::newRow("Glassman substring")
+        << 2 << "khaa" << true << "25" << QStringList{"khaana", "khaanum", "kitaabkhaana"};
     QTest::newRow("Dari") << 3 << "خان" << false << "25" << QStringList{"خانم", "خانه"};
-    QTest::newRow("Dari substring") << 3 << "خانه" << true << "25"
-                                    << QStringList{"خانه", "کتابخانه"};
+    QTest::newRow("Dari substring")
+        << 3 << "خانه" << true << "25" << QStringList{"خانه", "کتابخانه"};
 }
 
 void SearchTest::suggestions()
@@ -372,10 +388,9 @@ void SearchTest::failingSubstringKeepsPrefixItems()
 {
     // Dari suggestions come from `dic`; their substring matches from the
     // column `dari`, missing here.
-    QVERIFY(createDatabase(dir->databasePath(),
-                           {"drop view dic", "create table dic (persian text)",
-                            "insert into dic values ('خانه'), ('خانم')",
-                            "alter table dari drop column dari"}));
+    QVERIFY(createDatabase(dir->databasePath(), {"drop view dic", "create table dic (persian text)",
+                                                 "insert into dic values ('خانه'), ('خانم')",
+                                                 "alter table dari drop column dari"}));
     MessageLog log;
     comboBox->setCurrentIndex(3);
     checkBox->setChecked(true);

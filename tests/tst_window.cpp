@@ -25,8 +25,7 @@ const QStringList dictionary = {
     "create table version (version text, note text)",
 };
 
-template <typename T>
-T *child(const Window &window, const char *name)
+template <typename T> T *child(const Window &window, const char *name)
 {
     return window.findChild<T *>(QLatin1String(name));
 }
@@ -67,8 +66,7 @@ void WindowTest::normalStart()
     QCOMPARE(child<QLineEdit>(window, "numberEdit")->text(), QStringLiteral("25"));
     QCOMPARE(child<QListWidget>(window, "listWidget")->count(), 0);
     QVERIFY(child<QTextEdit>(window, "textEdit")->toPlainText().startsWith("Welcome"));
-    QVERIFY(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
-                .isOpen());
+    QVERIFY(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
     QCOMPARE(QSqlDatabase::connectionNames(),
              QStringList{QLatin1String(QSqlDatabase::defaultConnection)});
     QCOMPARE(QSqlDatabase::database().databaseName(), QStringLiteral("orvantis2.db"));
@@ -97,8 +95,8 @@ void WindowTest::validator()
     WorkingDirectory dir;
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
     Window window;
-    auto *validator = qobject_cast<const QIntValidator *>(
-        child<QLineEdit>(window, "numberEdit")->validator());
+    auto *validator =
+        qobject_cast<const QIntValidator *>(child<QLineEdit>(window, "numberEdit")->validator());
     QVERIFY(validator);
     QCOMPARE(validator->parent(), &window);
     QCOMPARE(validator->bottom(), 1);
@@ -132,7 +130,7 @@ void WindowTest::metaObject()
     QCOMPARE(meta.constructorCount(), 0);
 
     const QList<QByteArray> expected = {"searchByChanged()", "updateDefinition(QString)",
-                                     "updateSuggestions()", "versionInformation()"};
+                                        "updateSuggestions()", "versionInformation()"};
     QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const QMetaMethod method = meta.method(meta.methodOffset() + i);
@@ -250,7 +248,9 @@ void WindowTest::destructorClosesDatabase()
 {
     WorkingDirectory dir;
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
-    { Window window; }
+    {
+        Window window;
+    }
     const QSqlDatabase db =
         QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
     QVERIFY(db.isValid());

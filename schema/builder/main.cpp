@@ -136,8 +136,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QTemporaryFile temporary(QFileInfo(targetPath).absoluteFilePath()
-                             + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporary(QFileInfo(targetPath).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temporary.open()) {
         err() << "orvantis-build: cannot write beside " << targetPath << ": "
               << temporary.errorString() << '\n';
@@ -147,8 +146,8 @@ int main(int argc, char *argv[])
 
     bool written = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("orvantis-build"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("orvantis-build"));
         db.setDatabaseName(temporary.fileName());
         if (!db.open())
             err() << "orvantis-build: " << db.lastError().text() << '\n';
@@ -176,7 +175,7 @@ int main(int argc, char *argv[])
     temporary.setAutoRemove(false);
 
     QTextStream(stdout) << targetPath << ": " << source.headwords().size() << " headwords, "
-                        << source.englishWords().size() << " English words, "
-                        << source.linkCount() << " links\n";
+                        << source.englishWords().size() << " English words, " << source.linkCount()
+                        << " links\n";
     return 0;
 }
