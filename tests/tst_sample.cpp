@@ -1,6 +1,14 @@
+#include "testsupport.h"
+#include "window.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextEdit>
 #include <QtTest>
 
 // The sample dictionary that the build makes: its lookups use the indexes,
@@ -16,6 +24,7 @@ private slots:
     void lookupsUseIndexes();
     void contents_data();
     void contents();
+    void dariSearch();
 
 private:
     QSqlDatabase db;
@@ -135,5 +144,51 @@ void SampleTest::contents()
     QVERIFY2(query.value(0).toInt() >= atLeast, qPrintable(query.value(0).toString()));
 }
 
-QTEST_GUILESS_MAIN(SampleTest)
+void SampleTest::dariSearch()
+{
+    WorkingDirectory dir;
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DATABASE), dir.databasePath()));
+    MessageLog log;
+    {
+        Window window;
+        auto *searchEdit = window.findChild<QLineEdit *>("searchEdit");
+        auto *list = window.findChild<QListWidget *>("listWidget");
+        auto *view = window.findChild<QTextEdit *>("textEdit");
+        window.findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+        QTest::keyRelease(&window, Qt::Key_F4);
+        QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+
+        const QString word = QStringLiteral("خانه");
+        for (const QChar c : word)
+            QTest::sendKeyEvent(QTest::Press, searchEdit, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        QCOMPARE(searchEdit->text(), word);
+
+        // The word itself, then the words that hold it further in: kitchen,
+        // library, hospital...
+        QVERIFY(list->count() >= 4);
+        QCOMPARE(list->item(0)->text(), word);
+        QStringList further;
+        for (int i = 1; i < list->count(); ++i) {
+            QVERIFY(list->item(i)->text().indexOf(word) > 0);
+            further << list->item(i)->text();
+        }
+        QStringList sorted = further;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+        QCOMPARE(further, sorted);
+
+        for (int i = 0; i < list->count(); ++i) {
+            list->setCurrentRow(i);
+            QCOMPARE(view->toHtml().count(QLatin1String("<table")), 1);
+        }
+        QTest::keyRelease(&window, Qt::Key_F1);
+        QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(searchEdit->text(), word);
+    }
+    removeDefaultConnection();
+    QVERIFY(log.warnings().isEmpty());
+}
+
+QTEST_MAIN(SampleTest)
 #include "tst_sample.moc"
