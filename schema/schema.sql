@@ -1,6 +1,8 @@
 -- Layout of orvantis2.db. The program only reads it; orvantis-build writes it.
--- Text columns keep SQLite's default BINARY collation: searches compare text
--- byte for byte, so they are exact and case-sensitive, and order by code point.
+-- Text columns keep SQLite's default BINARY collation: lookups and prefix
+-- searches compare text byte for byte, so they are exact and case-sensitive,
+-- and values order by code point. Substring searches use LIKE, which ignores
+-- the case of ASCII letters.
 
 create table dari (
     did integer primary key,  -- headword identifier, read as an integer
@@ -32,6 +34,7 @@ create view dic as select persian from dari;
 create index dari_glassman on dari(glassman);
 create index dari_ipa on dari(ipa);
 create index dari_persian on dari(persian);
+create index dari_dari on dari(dari);
 create index english_english on english(english);
 create index lr_eid on lr(eid, did);
 create index lr_did on lr(did, eid);
