@@ -8,6 +8,8 @@
 // short prefixes match thousands of headwords, others only a handful. The
 // output depends only on HEADWORDS, so benchmark runs can be compared.
 
+#include "dictionaryschema.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -235,23 +237,6 @@ QString WordMaker::englishWord()
     }
 }
 
-QStringList schemaStatements()
-{
-    QFile file(QStringLiteral(":/schema.sql"));
-    file.open(QIODevice::ReadOnly);
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const int comment = line.indexOf(QLatin1String("--"));
-        text += (comment < 0 ? line : line.left(comment)) + QLatin1Char('\n');
-    }
-    QStringList statements;
-    for (const QString &statement : text.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            statements << statement.trimmed();
-    }
-    return statements;
-}
-
 bool exec(QSqlQuery &query)
 {
     if (query.exec())
@@ -271,16 +256,16 @@ bool writeDictionary(QSqlDatabase &db, int headwords)
 {
     // The file is thrown away if anything fails, so it needs no journal, and
     // a large cache keeps building the indexes in memory.
-    if (!exec(db, QStringLiteral("pragma journal_mode = off")) ||
-        !exec(db, QStringLiteral("pragma synchronous = off")) ||
-        !exec(db, QStringLiteral("pragma cache_size = -262144"))) {
+    if (!exec(db, QStringLiteral("pragma journal_mode = off"))
+        || !exec(db, QStringLiteral("pragma synchronous = off"))
+        || !exec(db, QStringLiteral("pragma cache_size = -262144"))) {
         return false;
     }
 
     // Filling the tables first and indexing them afterwards is several times
     // faster than keeping the indexes up to date row by row.
     QStringList indexes;
-    for (const QString &statement : schemaStatements()) {
+    for (const QString &statement : DictionarySchema::statements()) {
         if (statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive))
             indexes << statement;
         else if (!exec(db, statement))
@@ -374,8 +359,8 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase::removeDatabase(QStringLiteral("makedictionary"));
 
-    if (!written || (QFile::exists(path) && !QFile::remove(path)) ||
-        !QFile::rename(partial, path)) {
+    if (!written || (QFile::exists(path) && !QFile::remove(path))
+        || !QFile::rename(partial, path)) {
         QFile::remove(partial);
         err() << "makedictionary: " << path << " was not written\n";
         return 1;

@@ -151,8 +151,8 @@ Timing measure(const std::function<int()> &once, const std::function<void()> &be
     QVector<double> milliseconds;
     QElapsedTimer budget;
     budget.start();
-    while (milliseconds.size() < maximumRuns &&
-           (milliseconds.size() < minimumRuns || budget.nsecsElapsed() < budgetNanoseconds)) {
+    while (milliseconds.size() < maximumRuns
+           && (milliseconds.size() < minimumRuns || budget.nsecsElapsed() < budgetNanoseconds)) {
         QElapsedTimer timer;
         timer.start();
         timing.items = once();

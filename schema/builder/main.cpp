@@ -6,6 +6,7 @@
 // it only when everything succeeded, so a bad source never leaves a partial
 // or damaged dictionary behind.
 
+#include "dictionaryschema.h"
 #include "dictionarysource.h"
 
 #include <QCoreApplication>
@@ -29,23 +30,6 @@ QTextStream &err()
     return stream;
 }
 
-QStringList schemaStatements()
-{
-    QFile file(QStringLiteral(":/schema.sql"));
-    file.open(QIODevice::ReadOnly);
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const int comment = line.indexOf(QLatin1String("--"));
-        text += (comment < 0 ? line : line.left(comment)) + QLatin1Char('\n');
-    }
-    QStringList statements;
-    for (const QString &statement : text.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            statements << statement.trimmed();
-    }
-    return statements;
-}
-
 bool exec(QSqlQuery &query)
 {
     if (query.exec())
@@ -57,7 +41,7 @@ bool exec(QSqlQuery &query)
 bool writeDictionary(QSqlDatabase &db, const DictionarySource &source)
 {
     QSqlQuery query(db);
-    for (const QString &statement : schemaStatements()) {
+    for (const QString &statement : DictionarySchema::statements()) {
         query.prepare(statement);
         if (!exec(query))
             return false;
