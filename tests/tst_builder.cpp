@@ -74,6 +74,11 @@ private slots:
     void badSource_data();
     void badSource();
     void goodSource();
+    void englishTexts_data();
+    void englishTexts();
+    void fuzzerFindings_data();
+    void fuzzerFindings();
+    void percentInFileName();
     void replacesExistingDatabase();
     void unreadableSource();
     void usage();
@@ -180,6 +185,77 @@ void BuilderTest::goodSource()
     QVERIFY((QFile::permissions(target) & QFile::ReadOther));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"orvantis2.db", "words.tsv"}));
+}
+
+void BuilderTest::englishTexts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("sense markers")
+        << "spring; spring#2; spring #3" << QStringList{"1|spring", "2|spring", "3|spring"};
+    QTest::newRow("two spellings of one sense") << "spring#2; spring #2" << QStringList();
+    QTest::newRow("no-break space before the marker")
+        << QString::fromUtf8("spring\u00a0#2; spring\u3000#3")
+        << QStringList{"1|spring", "2|spring"};
+    QTest::newRow("only the last marker counts") << "a#1#2" << QStringList{"1|a#1"};
+    QTest::newRow("no digits, no marker") << "C#; C#x" << QStringList{"1|C#", "2|C#x"};
+    QTest::newRow("long run of spaces")
+        << "h" + QString(60000, QLatin1Char(' ')) + "e#2"
+        << QStringList{"1|h" + QString(60000, QLatin1Char(' ')) + "e"};
+}
+
+void BuilderTest::englishTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QStringList, rows);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath,
+                      "  # an indented comment\nبهار\tbahaar\tbahɑr\t" + field.toUtf8() + "\n"));
+    const Run run = build({sourcePath, target});
+    if (rows.isEmpty()) {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("is listed twice")), qPrintable(run.err));
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(::rows(target, "select eid, english from english order by eid"), rows);
+}
+
+// Inputs that the parser once handled badly, kept where the fuzzer replays
+// them; here they go through the real builder.
+void BuilderTest::fuzzerFindings_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("slow sense marker after a run of spaces")
+        << QStringLiteral(FUZZ_REGRESSIONS "/slow-sense-marker-space-run.tsv") << 0;
+}
+
+void BuilderTest::fuzzerFindings()
+{
+    QFETCH(QString, path);
+    QFETCH(int, exitCode);
+
+    QVERIFY(QFile::exists(path));
+    QTemporaryDir dir;
+    const Run run = build({path, dir.filePath(QStringLiteral("orvantis2.db"))});
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void BuilderTest::percentInFileName()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("dict%3 %1.tsv"));
+    QVERIFY(writeFile(sourcePath, "x\ty\n"));
+    const Run run = build({sourcePath, dir.filePath(QStringLiteral("orvantis2.db"))});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(sourcePath + QStringLiteral(":1: expected 4")),
+             qPrintable(run.err));
 }
 
 void BuilderTest::replacesExistingDatabase()

@@ -1,9 +1,22 @@
 #include "dictionarysource.h"
 
-#include <QRegularExpression>
 #include <QTextCodec>
 
 namespace {
+
+// "spring#2" is the text "spring" kept as an English row of its own, for a
+// second sense that must not share the first one's links.
+QString withoutSenseMarker(const QString &key)
+{
+    const int hash = key.lastIndexOf(QLatin1Char('#'));
+    if (hash < 0 || hash == key.size() - 1)
+        return key;
+    for (int i = hash + 1; i < key.size(); ++i) {
+        if (key.at(i) < QLatin1Char('0') || key.at(i) > QLatin1Char('9'))
+            return key;
+    }
+    return key.left(hash).trimmed();
+}
 
 bool hasControlCharacter(const QString &text)
 {
@@ -42,7 +55,7 @@ bool DictionarySource::parse(const QByteArray &data, const QString &fileName)
             addError(lineNumber, QStringLiteral("the text is not valid UTF-8"));
             continue;
         }
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#')))
             continue;
         if (hasControlCharacter(line)) {
             addError(lineNumber, QStringLiteral("the line holds a control character"));
@@ -92,24 +105,26 @@ void DictionarySource::parseHeadword(const QStringList &fields, int lineNumber)
         return;
     }
 
-    // "spring#2" is the text "spring" kept as an English row of its own, for a
-    // second sense that must not share the first one's links.
-    static const QRegularExpression sense(QStringLiteral("^(.*?)\\s*#\\d+$"));
     QStringList keys;
     QStringList texts;
+    QSet<QString> seen;
     for (const QString &part : fields.at(3).split(QLatin1Char(';'))) {
-        const QString key = part.trimmed();
-        const QRegularExpressionMatch match = sense.match(key);
-        const QString text = match.hasMatch() ? match.captured(1) : key;
+        const QString equivalent = part.trimmed();
+        const QString text = withoutSenseMarker(equivalent);
         if (text.isEmpty()) {
             addError(lineNumber, QStringLiteral("an English equivalent is empty"));
             return;
         }
-        if (keys.contains(key)) {
+        // "spring #2" and "spring#2" name the same sense.
+        const QString key = text.size() == equivalent.size()
+                                ? text
+                                : text + equivalent.mid(equivalent.lastIndexOf(QLatin1Char('#')));
+        if (seen.contains(key)) {
             addError(lineNumber,
                      QStringLiteral("the English equivalent \"%1\" is listed twice").arg(key));
             return;
         }
+        seen.insert(key);
         keys << key;
         texts << text;
     }
@@ -143,5 +158,5 @@ void DictionarySource::parseVersion(const QStringList &fields, int lineNumber)
 
 void DictionarySource::addError(int lineNumber, const QString &message)
 {
-    errorList << QStringLiteral("%1:%2: %3").arg(sourceName).arg(lineNumber).arg(message);
+    errorList << QStringLiteral("%1:%2: %3").arg(sourceName, QString::number(lineNumber), message);
 }
