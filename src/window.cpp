@@ -202,6 +202,7 @@ void Window::updateDefinition(const QString &str)
         return;
     }
 
+    const QString row = QLatin1String(rowTemplate);
     QString result;
     QSqlQuery query{QString(), QSqlDatabase()};
     query.prepare(QLatin1String(entryStatement(searchMode())));
@@ -222,7 +223,6 @@ void Window::updateDefinition(const QString &str)
             equivalents += equivalentsQuery.value(0).toString() + QStringLiteral(", ");
         equivalents.chop(2);
 
-        const QString row = QLatin1String(rowTemplate);
         result += QLatin1String(tableOpening);
         result += row.arg(QStringLiteral("IPA")).arg(query.value(1).toString());
         result += row.arg(QStringLiteral("Glassman")).arg(query.value(0).toString());

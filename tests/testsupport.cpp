@@ -64,11 +64,6 @@ QList<MessageLog::Entry> MessageLog::warnings() const
     return result;
 }
 
-void MessageLog::clear()
-{
-    entries->clear();
-}
-
 void MessageLog::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (entries)

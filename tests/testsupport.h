@@ -33,7 +33,6 @@ public:
 
     // The warnings that the program itself wrote.
     QList<Entry> warnings() const;
-    void clear();
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
