@@ -188,10 +188,15 @@ void Window::keyReleaseEvent(QKeyEvent *event)
 void Window::searchByChanged()
 {
     // Persian script runs right to left, so a Dari search reads from the right.
-    if (ui->comboBox->currentText() == tr("Dari"))
-        ui->searchEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // QLineEdit mirrors a plain AlignRight for right-to-left text, which would
+    // throw Persian to the left edge; AlignAbsolute keeps it at the right for
+    // any text.
+    const bool dari = ui->comboBox->currentText() == tr("Dari");
+    if (dari)
+        ui->searchEdit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     else
         ui->searchEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui->listWidget->setLayoutDirection(dari ? Qt::RightToLeft : Qt::LeftToRight);
     updateSuggestions();
 }
 
