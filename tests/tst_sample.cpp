@@ -156,7 +156,7 @@ void SampleTest::dariSearch()
         auto *view = window.findChild<QTextEdit *>("textEdit");
         window.findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
         QTest::keyRelease(&window, Qt::Key_F4);
-        QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
 
         const QString word = QStringLiteral("خانه");
         for (const QChar c : word)

@@ -354,7 +354,7 @@ void SearchTest::dariFieldIsRightAligned()
     type(QStringLiteral("خان"));
     QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     QTest::keyRelease(window, Qt::Key_F4);
-    QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     QCOMPARE(items(), QStringList({"خانم", "خانه"}));
     QTest::keyRelease(window, Qt::Key_F2);
     QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
