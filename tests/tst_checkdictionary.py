@@ -60,6 +60,7 @@ class CheckDictionary(unittest.TestCase):
             ("IPA with a length mark", "کتاب\tketaab\tkɪtɑːb\tbook", "ipa"),
             ("capital in Glassman", "کتاب\tKetaab\tkɪtɑb\tbook", "glassman"),
             ("x in Glassman", "خانه\txaana\txɑna\thouse", "glassman"),
+            ("diphthong written aw", "دوره\tdawra\tdawra\thouse", "glassman"),
             ("Arabic yeh", "کتابي\tketaabee\tkɪtɑbi\tbook", "persian"),
             ("Arabic kaf", "كتاب\tketaab\tkɪtɑb\tbook", "persian"),
             ("diacritic", "کِتاب\tketaab\tkɪtɑb\tbook", "persian"),
