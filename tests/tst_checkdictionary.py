@@ -72,6 +72,7 @@ class CheckDictionary(unittest.TestCase):
             ("a long vowel not written", "کتاب\tketab\tkɪtab\tbook", "letters"),
             ("misspelt English", "کتاب\tketaab\tkɪtɑb\tbok", "spelling"),
             ("only a sense marker", "سبک\tsabok\tsabʊk\tspring#3", "senses"),
+            ("one text twice", "سبک\tsabok\tsabʊk\tsource; spring; spring#3", "senses"),
             ("English on two headwords by accident", "کتاب\tketaab\tkɪtɑb\tsister", "shared"),
         ]
         for what, line, check in cases:
