@@ -69,6 +69,7 @@ class CheckDictionary(unittest.TestCase):
             ("ZWNJ at the end", "کتاب\u200c\tketaab\tkɪtɑb\tbook", "persian"),
             ("word counts differ", "خدا حافظ\tkhodaahaafez\txʊdɑhɑfɪz\tgoodbye", "words"),
             ("a consonant without its letter", "کفش\tkaush\tkawʃ\tshoe", "letters"),
+            ("n said before b", "انبار\tanbaar\tanbɑr\tstore", "letters"),
             ("a long vowel not written", "کتاب\tketab\tkɪtab\tbook", "letters"),
             ("misspelt English", "کتاب\tketaab\tkɪtɑb\tbok", "spelling"),
             ("only a sense marker", "سبک\tsabok\tsabʊk\tspring#3", "senses"),
