@@ -24,7 +24,7 @@ ROOT=$WORK/root
 
 # Xvfb picks a free display itself and says which once it accepts clients.
 start_own_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" \
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null \
         2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     local deadline=$((SECONDS + 20))
