@@ -23,6 +23,8 @@ require_packages() {
     apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-RUN_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite fonts-sil-charis fonts-noto-core)
+RUN_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite fonts-sil-charis fonts-noto-core
+              librsvg2-bin)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 xvfb xauth xdotool x11-utils python3 python3-xlib
-               imagemagick wbritish)
+               imagemagick wbritish desktop-file-utils appstream man-db)
+PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev file lintian)
