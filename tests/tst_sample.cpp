@@ -164,15 +164,19 @@ void SampleTest::dariSearch()
                                 Qt::NoModifier);
         QCOMPARE(searchEdit->text(), word);
 
-        // The word itself, then the words that hold it further in: kitchen,
-        // library, hospital...
+        // The word and the words that begin with it, then the words that
+        // hold it further in: kitchen, library, hospital...
         QVERIFY(list->count() >= 4);
         QCOMPARE(list->item(0)->text(), word);
+        int i = 1;
+        while (i < list->count() && list->item(i)->text().startsWith(word))
+            ++i;
         QStringList further;
-        for (int i = 1; i < list->count(); ++i) {
-            QVERIFY(list->item(i)->text().indexOf(word) > 0);
+        for (; i < list->count(); ++i) {
+            QVERIFY2(list->item(i)->text().indexOf(word) > 0, qPrintable(list->item(i)->text()));
             further << list->item(i)->text();
         }
+        QVERIFY(further.size() >= 3);
         QStringList sorted = further;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
