@@ -1,28 +1,46 @@
 // orvantis-build: writes a dictionary database from a plain-text source.
 //
 //     orvantis-build SOURCE TARGET
+//     orvantis-build --check SOURCE
 //
-// The database is written to a temporary file beside TARGET and renamed over
-// it only when everything succeeded, so a bad source never leaves a partial
-// or damaged dictionary behind.
+// The whole source is checked before anything is written, and the database is
+// written beside TARGET and renamed over it only when complete, so a bad
+// source, a failure or a signal never leaves a partial dictionary behind.
 
-#include "dictionaryschema.h"
 #include "dictionarysource.h"
+#include "dictionarywriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QTextStream>
-#include <QVariant>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
+
+const char usage[] =
+    "usage: orvantis-build SOURCE TARGET\n"
+    "       orvantis-build --check SOURCE\n"
+    "       orvantis-build --help\n"
+    "\n"
+    "Writes the dictionary database TARGET (such as orvantis2.db) from the text file\n"
+    "SOURCE: one headword a line, Persian, Glassman, IPA and English separated by\n"
+    "TABs, or by commas when the name of SOURCE ends in .csv. With --check, reports\n"
+    "every problem in SOURCE and writes nothing.\n"
+    "\n"
+    "TARGET is replaced only when it is an SQLite database or an empty file. When\n"
+    "TARGET is a symbolic link, the file it points to is replaced and the link kept.\n"
+    "\n"
+    "Exit status: 0 when the dictionary was written (or, with --check, when SOURCE\n"
+    "has no problem), 1 when SOURCE or TARGET was refused and nothing was written,\n"
+    "2 when the command line is wrong.\n";
+
+enum ExitStatus {
+    Built = 0,
+    Refused = 1,
+    Usage = 2
+};
 
 QTextStream &err()
 {
@@ -30,64 +48,97 @@ QTextStream &err()
     return stream;
 }
 
-bool exec(QSqlQuery &query)
+bool readSource(const QString &path, DictionarySource &source)
 {
-    if (query.exec())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << "orvantis-build: cannot read " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    if (source.parse(file.readAll(), path))
         return true;
-    err() << "orvantis-build: " << query.lastError().text() << '\n';
+    for (const QString &error : source.errors())
+        err() << error << '\n';
     return false;
 }
 
-bool writeDictionary(QSqlDatabase &db, const DictionarySource &source)
+QString summary(const DictionarySource &source)
 {
-    QSqlQuery query(db);
-    for (const QString &statement : DictionarySchema::statements()) {
-        query.prepare(statement);
-        if (!exec(query))
-            return false;
-    }
-    if (!db.transaction())
+    return QStringLiteral("%1 headwords, %2 English words, %3 links")
+        .arg(source.headwords().size())
+        .arg(source.englishWords().size())
+        .arg(source.linkCount());
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
+}
+
+bool write(const DictionarySource &source, DictionaryWriter &writer)
+{
+    if (!writer.begin())
         return false;
-
-    query.prepare(QStringLiteral("insert into version (version, note) values (?, ?)"));
     for (const DictionarySource::Version &version : source.versions()) {
-        query.addBindValue(version.label);
-        query.addBindValue(version.note);
-        if (!exec(query))
+        if (!writer.addVersion(version.label, version.note))
             return false;
     }
-
-    query.prepare(QStringLiteral("insert into english (eid, english) values (?, ?)"));
     const QStringList &english = source.englishWords();
     for (int i = 0; i < english.size(); ++i) {
-        query.addBindValue(i + 1);
-        query.addBindValue(english.at(i));
-        if (!exec(query))
+        if (!writer.addEnglish(i + 1, english.at(i)))
             return false;
     }
-
-    QSqlQuery link(db);
-    link.prepare(QStringLiteral("insert into lr (eid, did) values (?, ?)"));
-    query.prepare(QStringLiteral(
-        "insert into dari (did, glassman, ipa, persian, dari) values (?, ?, ?, ?, ?)"));
     const QVector<DictionarySource::Headword> &headwords = source.headwords();
     for (int i = 0; i < headwords.size(); ++i) {
         const DictionarySource::Headword &headword = headwords.at(i);
-        query.addBindValue(i + 1);
-        query.addBindValue(headword.glassman);
-        query.addBindValue(headword.ipa);
-        query.addBindValue(headword.persian);
-        query.addBindValue(headword.persian);
-        if (!exec(query))
+        if (!writer.addHeadword(i + 1, headword.glassman, headword.ipa, headword.persian))
             return false;
         for (int eid : headword.english) {
-            link.addBindValue(eid + 1);
-            link.addBindValue(i + 1);
-            if (!exec(link))
+            if (!writer.addLink(eid + 1, i + 1))
                 return false;
         }
     }
-    return db.commit();
+    return writer.finish();
+}
+
+int check(const QString &sourcePath)
+{
+    DictionarySource source;
+    if (!readSource(sourcePath, source))
+        return Refused;
+    QTextStream(stdout) << sourcePath << ": no problems; " << summary(source) << '\n';
+    return Built;
+}
+
+int build(const QString &sourcePath, const QString &targetPath)
+{
+    if (sameFile(sourcePath, targetPath)) {
+        err() << "orvantis-build: the target " << targetPath
+              << " is the source file itself; nothing was written. Name the dictionary to "
+                 "write, such as orvantis2.db.\n";
+        return Refused;
+    }
+    const QString refusal = DictionaryWriter::refusal(targetPath);
+    if (!refusal.isEmpty()) {
+        err() << "orvantis-build: " << targetPath << " was left as it is: " << refusal
+              << ". Name another target, or remove it first.\n";
+        return Refused;
+    }
+
+    DictionarySource source;
+    if (!readSource(sourcePath, source)) {
+        err() << "orvantis-build: nothing was written\n";
+        return Refused;
+    }
+    DictionaryWriter writer(targetPath);
+    if (!write(source, writer)) {
+        err() << "orvantis-build: " << writer.errorString() << "; nothing was written\n";
+        return Refused;
+    }
+    QTextStream(stdout) << targetPath << ": " << summary(source) << '\n';
+    return Built;
 }
 
 } // namespace
@@ -95,71 +146,17 @@ bool writeDictionary(QSqlDatabase &db, const DictionarySource &source)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        err() << "usage: orvantis-build SOURCE TARGET\n"
-                 "Writes the dictionary database TARGET (such as orvantis2.db) from the text "
-                 "file SOURCE.\n";
-        return 2;
+    const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--help")}
+        || args == QStringList{QStringLiteral("-h")}) {
+        QTextStream(stdout) << usage;
+        return Built;
     }
-    const QString sourcePath = args.at(1);
-    const QString targetPath = args.at(2);
-
-    QFile sourceFile(sourcePath);
-    if (!sourceFile.open(QIODevice::ReadOnly)) {
-        err() << "orvantis-build: cannot read " << sourcePath << ": " << sourceFile.errorString()
-              << '\n';
-        return 1;
-    }
-    DictionarySource source;
-    if (!source.parse(sourceFile.readAll(), sourcePath)) {
-        for (const QString &error : source.errors())
-            err() << error << '\n';
-        err() << "orvantis-build: " << source.errors().size()
-              << " bad line(s); nothing was written\n";
-        return 1;
-    }
-
-    QTemporaryFile temporary(QFileInfo(targetPath).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open()) {
-        err() << "orvantis-build: cannot write beside " << targetPath << ": "
-              << temporary.errorString() << '\n';
-        return 1;
-    }
-    temporary.close();
-
-    bool written = false;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("orvantis-build"));
-        db.setDatabaseName(temporary.fileName());
-        if (!db.open())
-            err() << "orvantis-build: " << db.lastError().text() << '\n';
-        else
-            written = writeDictionary(db, source);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("orvantis-build"));
-    if (!written) {
-        err() << "orvantis-build: nothing was written\n";
-        return 1;
-    }
-
-    // QTemporaryFile makes a private file; a dictionary is for everyone to read.
-    temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                             | QFile::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
-                            QFile::encodeName(targetPath).toStdString(), error);
-    if (error) {
-        err() << "orvantis-build: cannot replace " << targetPath << ": "
-              << QString::fromStdString(error.message()) << '\n';
-        return 1;
-    }
-    temporary.setAutoRemove(false);
-
-    QTextStream(stdout) << targetPath << ": " << source.headwords().size() << " headwords, "
-                        << source.englishWords().size() << " English words, " << source.linkCount()
-                        << " links\n";
-    return 0;
+    if (args.size() == 2 && args.at(0) == QLatin1String("--check"))
+        return check(args.at(1));
+    if (args.size() == 2 && !args.at(0).startsWith(QLatin1Char('-'))
+        && !args.at(1).startsWith(QLatin1Char('-')))
+        return build(args.at(0), args.at(1));
+    err() << usage;
+    return Usage;
 }

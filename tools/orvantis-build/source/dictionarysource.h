@@ -3,15 +3,15 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 // Reads the plain-text source of a dictionary: one headword per line,
-// Persian script, Glassman, IPA and English equivalents separated by tabs.
-// The source may come from anyone, so every line is checked before any of it
-// is used.
+// Persian script, Glassman, IPA and English equivalents separated by tabs, or
+// by commas in a file whose name ends in .csv. The source may come from
+// anyone, so every line is checked before any of it is used, and whatever
+// would make a word unfindable or shown wrong is refused with its fix.
 class DictionarySource
 {
 public:
@@ -29,26 +29,88 @@ public:
         QString note;
     };
 
+    // One message for the maker. Line 0 is about the whole file; column 0
+    // about the whole line.
+    struct Problem
+    {
+        int line;
+        int column;
+        QString text;
+    };
+
     bool parse(const QByteArray &data, const QString &fileName);
 
-    const QStringList &errors() const { return errorList; }
+    // The problems as printed: "FILE:LINE:COLUMN: text".
+    QStringList errors() const;
+    const QVector<Problem> &problems() const { return problemList; }
     const QVector<Headword> &headwords() const { return headwordList; }
     const QStringList &englishWords() const { return englishList; }
     const QVector<Version> &versions() const { return versionList; }
     int linkCount() const;
 
+    // The characters a Glassman or an IPA transcription is written with.
+    static const QString &glassmanAlphabet();
+    static const QString &ipaInventory();
+
 private:
-    void parseHeadword(const QStringList &fields, int lineNumber);
-    void parseVersion(const QStringList &fields, int lineNumber);
-    void addError(int lineNumber, const QString &message);
+    struct Field
+    {
+        QString text;
+        int line;
+        int column;
+    };
+    struct Record
+    {
+        int line;
+        QVector<Field> fields;
+    };
+    enum Kind {
+        Encoding,
+        ControlCharacter,
+        LineBreak,
+        NoTab,
+        FieldCount,
+        EmptyField,
+        QuotedField,
+        UnclosedQuote,
+        ArabicLetter,
+        NonJoiner,
+        Invisible,
+        GlassmanCapital,
+        GlassmanLetter,
+        IpaMark,
+        IpaLetter,
+        Markup,
+        SenseDigits,
+        EmptyEquivalent,
+        RepeatedEquivalent,
+        RepeatedHeadword,
+        BadVersion,
+        KindCount
+    };
+
+    void readTsv(const QString &text);
+    void readCsv(const QString &text);
+    void check(const Record &record);
+    void checkHeadword(const Record &record);
+    void checkVersion(const Record &record);
+    bool checkCharacters(const QVector<Field> &fields);
+    bool checkEnglish(const Field &field, QStringList &keys, QStringList &texts);
+    void addProblem(Kind kind, int line, int column, const QString &text);
+    void addProblem(Kind kind, const Field &field, int offset, const QString &text);
 
     QString sourceName;
-    QStringList errorList;
+    bool csv = false;
+    bool firstRecord = true;
+    QVector<Problem> problemList;
+    int problemCounts[KindCount];
+    int lastShown[KindCount];
+    int problemTotal = 0;
     QVector<Headword> headwordList;
     QStringList englishList;
     QVector<Version> versionList;
-    QHash<QString, int> englishIndex; // English key ("spring#2") to its row
-    QSet<QString> headwordKeys;
+    QHash<QString, int> englishIndex;  // English key ("spring#2") to its row
+    QHash<QString, int> headwordLines; // Persian, Glassman and IPA to their line
 };
 
 #endif // DICTIONARYSOURCE_H
