@@ -8,12 +8,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
-#include <csignal>
+#include <limits>
+#include <signal.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QVariant>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
