@@ -47,6 +47,7 @@ void checkResult(const DictionarySource &source, bool ok, int lineCount)
         return;
     }
 
+    check(!source.headwords().isEmpty());
     const int englishCount = source.englishWords().size();
     for (const QString &word : source.englishWords()) {
         check(!word.isEmpty());

@@ -216,6 +216,10 @@ void BuilderTest::refusedSource_data()
                                << "3:15"
                                << "the IPA field is empty"
                                << "all four";
+    QTest::newRow("no headword") << tsv << QByteArray("# only a comment\n\n@version\t1\tnote\n")
+                                 << ""
+                                 << "the file holds no headword"
+                                 << "write one a line";
     QTest::newRow("version without note") << tsv << "@version\t1.0\n" + goodLines << "1"
                                           << "expected @version, a label and a note"
                                           << "write the three";

@@ -245,6 +245,12 @@ bool DictionarySource::parse(const QByteArray &data, const QString &fileName)
         readCsv(source.text());
     else
         readTsv(source.text());
+    // An empty dictionary would replace a full one without a word of warning.
+    if (problemTotal == 0 && headwordList.isEmpty())
+        addProblem(NoHeadword, 0, 0,
+                   QStringLiteral("the file holds no headword; write one a line, Persian, "
+                                  "Glassman, IPA and English separated by %1")
+                       .arg(csv ? QStringLiteral("commas") : QStringLiteral("TAB")));
 
     // One line for the messages that were counted and not shown, after the
     // last one shown of their kind; the later positions first, so that the

@@ -86,6 +86,7 @@ private:
         RepeatedEquivalent,
         RepeatedHeadword,
         BadVersion,
+        NoHeadword,
         KindCount
     };
 
