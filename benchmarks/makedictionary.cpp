@@ -1,6 +1,8 @@
-// makedictionary: writes a synthetic dictionary to measure searches against.
+// makedictionary: writes a synthetic dictionary to measure searches against,
+// or the same words as a source for orvantis-build, to measure the builder.
 //
 //     makedictionary PATH HEADWORDS
+//     makedictionary --source PATH HEADWORDS
 //
 // Each headword is made of Dari-like syllables and written in Glassman, IPA
 // and Persian script from the same syllables, so that its forms agree. First
@@ -8,18 +10,14 @@
 // short prefixes match thousands of headwords, others only a handful. The
 // output depends only on HEADWORDS, so benchmark runs can be compared.
 
-#include "dictionaryschema.h"
+#include "dictionarywriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
-#include <QVariant>
 
 #include <cstddef>
 #include <iterator>
@@ -57,7 +55,7 @@ const Sound consonants[] = {
     {"s", "s", "س", "س", "س", 6, 5},   {"z", "z", "ز", "ز", "ز", 2, 3},
     {"sh", "ʃ", "ش", "ش", "ش", 5, 3},  {"zh", "ʒ", "ژ", "ژ", "ژ", 0.1, 0.3},
     {"ch", "tʃ", "چ", "چ", "چ", 3, 2}, {"j", "dʒ", "ج", "ج", "ج", 3, 2},
-    {"kh", "χ", "خ", "خ", "خ", 3, 2},  {"gh", "ɣ", "غ", "غ", "غ", 1, 1},
+    {"kh", "x", "خ", "خ", "خ", 3, 2},  {"gh", "ɣ", "غ", "غ", "غ", 1, 1},
     {"m", "m", "م", "م", "م", 8, 5},   {"n", "n", "ن", "ن", "ن", 5, 7},
     {"l", "l", "ل", "ل", "ل", 2, 5},   {"r", "r", "ر", "ر", "ر", 3, 8},
     {"h", "h", "ه", "ه", "ه", 4, 2},   {"y", "j", "ی", "ی", "ی", 1, 2},
@@ -237,91 +235,69 @@ QString WordMaker::englishWord()
     }
 }
 
-bool exec(QSqlQuery &query)
+QString versionNote(int headwords)
 {
-    if (query.exec())
+    return QStringLiteral("A synthetic dictionary of %1 headwords, written by makedictionary for "
+                          "measuring searches.")
+        .arg(headwords);
+}
+
+// One English word a headword, but a fifth share theirs with another
+// headword, which leaves some English words without any.
+int linkedEnglish(WordMaker &maker, int did, int headwords)
+{
+    return maker.chance(0.2) ? maker.randomInt(headwords) + 1 : did;
+}
+
+bool writeDatabase(const QString &path, int headwords, QString *error)
+{
+    DictionaryWriter writer(path);
+    WordMaker maker;
+    bool written =
+        writer.begin() && writer.addVersion(QStringLiteral("synthetic"), versionNote(headwords));
+    for (int eid = 1; written && eid <= headwords; ++eid)
+        written = writer.addEnglish(eid, maker.englishWord());
+    for (int did = 1; written && did <= headwords; ++did) {
+        const WordMaker::Headword headword = maker.headword();
+        written = writer.addHeadword(did, headword.glassman, headword.ipa, headword.persian)
+                  && writer.addLink(linkedEnglish(maker, did, headwords), did);
+    }
+    if (written && writer.finish())
         return true;
-    err() << "makedictionary: " << query.lastError().text() << '\n';
+    *error = writer.errorString();
     return false;
 }
 
-bool exec(QSqlDatabase &db, const QString &statement)
+// The same words as writeDatabase, one headword a line, with the English word
+// it is linked to.
+bool writeSource(const QString &path, int headwords, QString *error)
 {
-    QSqlQuery query(db);
-    query.prepare(statement);
-    return exec(query);
-}
-
-bool writeDictionary(QSqlDatabase &db, int headwords)
-{
-    // The file is thrown away if anything fails, so it needs no journal, and
-    // a large cache keeps building the indexes in memory.
-    if (!exec(db, QStringLiteral("pragma journal_mode = off"))
-        || !exec(db, QStringLiteral("pragma synchronous = off"))
-        || !exec(db, QStringLiteral("pragma cache_size = -262144"))) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
         return false;
     }
-
-    // Filling the tables first and indexing them afterwards is several times
-    // faster than keeping the indexes up to date row by row.
-    QStringList indexes;
-    for (const QString &statement : DictionarySchema::statements()) {
-        if (statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive))
-            indexes << statement;
-        else if (!exec(db, statement))
-            return false;
-    }
-
-    if (!db.transaction())
-        return false;
     WordMaker maker;
-
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into version (version, note) values (?, ?)"));
-    query.addBindValue(QStringLiteral("synthetic"));
-    query.addBindValue(QStringLiteral("A synthetic dictionary of %1 headwords, written by "
-                                      "makedictionary for measuring searches.")
-                           .arg(headwords));
-    if (!exec(query))
-        return false;
-
-    query.prepare(QStringLiteral("insert into english (eid, english) values (?, ?)"));
-    for (int eid = 1; eid <= headwords; ++eid) {
-        query.bindValue(0, eid);
-        query.bindValue(1, maker.englishWord());
-        if (!exec(query))
-            return false;
-    }
-
-    QSqlQuery link(db);
-    link.prepare(QStringLiteral("insert into lr (eid, did) values (?, ?)"));
-    query.prepare(QStringLiteral(
-        "insert into dari (did, glassman, ipa, persian, dari) values (?, ?, ?, ?, ?)"));
+    QStringList english;
+    for (int eid = 1; eid <= headwords; ++eid)
+        english << maker.englishWord();
+    QByteArray text = "@version\tsynthetic\t" + versionNote(headwords).toUtf8() + '\n';
     for (int did = 1; did <= headwords; ++did) {
         const WordMaker::Headword headword = maker.headword();
-        query.bindValue(0, did);
-        query.bindValue(1, headword.glassman);
-        query.bindValue(2, headword.ipa);
-        query.bindValue(3, headword.persian);
-        query.bindValue(4, headword.persian);
-        if (!exec(query))
-            return false;
-
-        // One English word a headword, but a fifth share theirs with another
-        // headword, which leaves some English words without any.
-        link.bindValue(0, maker.chance(0.2) ? maker.randomInt(headwords) + 1 : did);
-        link.bindValue(1, did);
-        if (!exec(link))
-            return false;
+        const QString &word = english.at(linkedEnglish(maker, did, headwords) - 1);
+        text += (headword.persian + QLatin1Char('\t') + headword.glassman + QLatin1Char('\t')
+                 + headword.ipa + QLatin1Char('\t') + word + QLatin1Char('\n'))
+                    .toUtf8();
+        if (text.size() > (1 << 20) || did == headwords) {
+            if (file.write(text) != text.size())
+                break;
+            text.clear();
+        }
     }
-    if (!db.commit())
-        return false;
-
-    for (const QString &statement : indexes) {
-        if (!exec(db, statement))
-            return false;
-    }
-    return true;
+    if (file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
 }
 
 } // namespace
@@ -329,45 +305,30 @@ bool writeDictionary(QSqlDatabase &db, int headwords)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments().mid(1);
+    const bool source = !args.isEmpty() && args.first() == QLatin1String("--source");
+    if (source)
+        args.removeFirst();
     bool ok = false;
-    const int headwords = args.size() == 3 ? args.at(2).toInt(&ok) : 0;
+    const int headwords = args.size() == 2 ? args.at(1).toInt(&ok) : 0;
     if (!ok || headwords < 1) {
-        err() << "usage: makedictionary PATH HEADWORDS\n"
-                 "Writes a synthetic dictionary of HEADWORDS headwords to PATH.\n";
+        err() << "usage: makedictionary [--source] PATH HEADWORDS\n"
+                 "Writes a synthetic dictionary of HEADWORDS headwords to PATH, or with\n"
+                 "--source the same words as a source for orvantis-build.\n";
         return 2;
     }
-    const QString path = args.at(1);
+    const QString path = args.at(0);
 
-    // Written beside PATH and renamed at the end, so that an interrupted run
-    // never leaves a file that looks complete.
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-
+    // Both are written beside PATH and renamed over it when complete, so an
+    // interrupted run never leaves a file that looks complete.
     QElapsedTimer timer;
     timer.start();
-    bool written = false;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("makedictionary"));
-        db.setDatabaseName(partial);
-        if (!db.open())
-            err() << "makedictionary: " << db.lastError().text() << '\n';
-        else
-            written = writeDictionary(db, headwords);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("makedictionary"));
-
-    if (!written || (QFile::exists(path) && !QFile::remove(path))
-        || !QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        err() << "makedictionary: " << path << " was not written\n";
+    QString error;
+    if (!(source ? writeSource(path, headwords, &error) : writeDatabase(path, headwords, &error))) {
+        err() << "makedictionary: " << error << "; " << path << " was not written\n";
         return 1;
     }
-
-    QTextStream(stdout) << path << ": " << headwords << " headwords, " << headwords
-                        << " English words, " << headwords << " links in "
+    QTextStream(stdout) << path << ": " << headwords << " headwords in "
                         << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
     return 0;
 }

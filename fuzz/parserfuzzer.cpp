@@ -1,9 +1,9 @@
-// Feeds arbitrary bytes to DictionarySource::parse and traps when the result
-// breaks a promise the builder relies on when it writes the database.
+// Feeds arbitrary bytes to DictionarySource::parse, read both as a TAB- and
+// as a comma-separated file, and traps when the result breaks a promise the
+// builder relies on when it writes the database.
 
 #include "dictionarysource.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cstddef>
@@ -17,27 +17,42 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// Nothing that the builder refuses reaches a headword.
+void checkHeadwordText(const DictionarySource::Headword &headword)
+{
+    for (const QChar c : headword.glassman)
+        check(DictionarySource::glassmanAlphabet().contains(c));
+    for (const QChar c : headword.ipa)
+        check(DictionarySource::ipaInventory().contains(c));
+    for (const QChar c : headword.persian) {
+        check(c.category() != QChar::Other_Control);
+        check(c.unicode() != 0x064A && c.unicode() != 0x0643 && c.unicode() != 0x0649
+              && c.unicode() != 0x0629);
+        check(c.unicode() != 0x200E && c.unicode() != 0x200F && c.unicode() != 0xFEFF);
+    }
+}
+
 void checkResult(const DictionarySource &source, bool ok, int lineCount)
 {
-    check(ok == source.errors().isEmpty());
+    check(ok == source.problems().isEmpty());
+    check(source.errors().size() == source.problems().size());
 
     if (!ok) {
-        // The builder prints these as they are, so each must name the file and a
-        // line that exists.
-        static const QRegularExpression prefix(QStringLiteral("^fuzz\\.tsv:([0-9]+): "));
-        for (const QString &error : source.errors()) {
-            const QRegularExpressionMatch match = prefix.match(error);
-            check(match.hasMatch());
-            bool isNumber = false;
-            const int line = match.captured(1).toInt(&isNumber);
-            check(isNumber && line >= 1 && line <= lineCount);
+        // Each names a line that exists, or none for the whole file.
+        for (const DictionarySource::Problem &problem : source.problems()) {
+            check(problem.line >= 0 && problem.line <= lineCount);
+            check(problem.column >= 0);
+            check(!problem.text.isEmpty());
         }
         return;
     }
 
+    check(!source.headwords().isEmpty());
     const int englishCount = source.englishWords().size();
-    for (const QString &word : source.englishWords())
+    for (const QString &word : source.englishWords()) {
         check(!word.isEmpty());
+        check(!word.contains(QLatin1Char('<')) && !word.contains(QLatin1Char('&')));
+    }
 
     int links = 0;
     QSet<QString> keys;
@@ -46,11 +61,12 @@ void checkResult(const DictionarySource &source, bool ok, int lineCount)
         check(!headword.glassman.isEmpty());
         check(!headword.ipa.isEmpty());
         check(!headword.english.isEmpty());
+        checkHeadwordText(headword);
         for (int index : headword.english)
             check(index >= 0 && index < englishCount);
         links += headword.english.size();
 
-        // A NUL cannot occur in a checked line, so it keeps the three fields apart.
+        // A NUL cannot occur in a checked field, so it keeps the three apart.
         const QString key = headword.persian + QChar() + headword.glassman + QChar() + headword.ipa;
         check(!keys.contains(key));
         keys.insert(key);
@@ -79,14 +95,11 @@ bool sameResult(const DictionarySource &a, const DictionarySource &b)
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+void parseAs(const QByteArray &bytes, const QString &fileName)
 {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    const QString fileName = QStringLiteral("fuzz.tsv");
-    const int lineCount = bytes.count('\n') + 1;
+    // In UTF-16 a line break is two bytes, and may not be the byte 0x0A.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const int lineCount = utf16 ? bytes.size() / 2 + 1 : bytes.count('\n') + 1;
 
     DictionarySource source;
     const bool ok = source.parse(bytes, fileName);
@@ -97,5 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DictionarySource first = source;
     check(source.parse(bytes, fileName) == ok);
     check(sameResult(first, source));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    parseAs(bytes, QStringLiteral("fuzz.tsv"));
+    parseAs(bytes, QStringLiteral("fuzz.csv"));
     return 0;
 }

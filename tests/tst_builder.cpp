@@ -1,11 +1,21 @@
+#include "dictionarysource.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
+
+#include <algorithm>
+#include <limits>
+#include <signal.h>
 
 namespace {
 
@@ -16,14 +26,19 @@ struct Run
     QString err;
 };
 
+Run finished(QProcess &process)
+{
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
 Run build(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(BUILDER_PATH), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return finished(process);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -36,6 +51,12 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList files(const QTemporaryDir &dir)
+{
+    return QDir(dir.path())
+        .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 QStringList rows(const QString &path, const QString &sql)
@@ -61,6 +82,43 @@ QStringList rows(const QString &path, const QString &sql)
     return result;
 }
 
+// The line of the builder's messages that starts at a place in the source.
+QString messageAt(const QString &err, const QString &where)
+{
+    for (const QString &line : err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(where))
+            return line;
+    }
+    return QString();
+}
+
+// A valid source of COUNT headwords, each with a Glassman form of its own.
+QByteArray manyHeadwords(int count)
+{
+    static const char letters[] = "abdefghijklmnopqrstu";
+    QByteArray source;
+    for (int i = 0; i < count; ++i) {
+        QByteArray word = "w";
+        for (int n = i; n > 0; n /= 20)
+            word += letters[n % 20];
+        source += "خانه\t" + word + '\t' + word + "\thouse " + word + '\n';
+    }
+    return source;
+}
+
+// UTF-16 without a byte order mark, which QTextCodec would add.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
                              "منزل\tmanzel\tmanzel\thouse\n";
 
@@ -71,80 +129,381 @@ class BuilderTest : public QObject
     Q_OBJECT
 
 private slots:
-    void badSource_data();
-    void badSource();
+    void initTestCase();
+    void refusedSource_data();
+    void refusedSource();
+    void acceptedSource_data();
+    void acceptedSource();
     void goodSource();
     void englishTexts_data();
     void englishTexts();
+    void manyAlike();
+    void check();
+    void refusedTarget_data();
+    void refusedTarget();
+    void replacedTarget_data();
+    void replacedTarget();
+    void killedBuild_data();
+    void killedBuild();
+    void failedWrite();
+    void linearTime_data();
+    void linearTime();
     void fuzzerFindings_data();
     void fuzzerFindings();
     void percentInFileName();
-    void replacesExistingDatabase();
     void unreadableSource();
     void usage();
+
+private:
+    QByteArray dictionary; // an existing dictionary file, as the builder writes it
 };
 
-void BuilderTest::badSource_data()
+void BuilderTest::initTestCase()
 {
-    QTest::addColumn<QByteArray>("source");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("message");
-
-    QTest::newRow("three fields") << goodLines + "بهار\tbahaar\tspring\n"
-                                  << 3 << "expected 4 tab-separated fields";
-    QTest::newRow("five fields") << "بهار\tbahaar\tbahɑr\tspring\textra\n" + goodLines << 1
-                                 << "found 5";
-    QTest::newRow("no tabs") << goodLines + "\n# fine\nbahaar spring\n" << 5 << "found 1";
-    QTest::newRow("empty Persian") << goodLines + "\tbahaar\tbahɑr\tspring\n"
-                                   << 3 << "the Persian field is empty";
-    QTest::newRow("blank IPA") << goodLines + "بهار\tbahaar\t  \tspring\n"
-                               << 3 << "the IPA field is empty";
-    QTest::newRow("empty equivalent") << goodLines + "بهار\tbahaar\tbahɑr\tspring; ;season\n"
-                                      << 3 << "an English equivalent is empty";
-    QTest::newRow("sense marker alone") << goodLines + "بهار\tbahaar\tbahɑr\t#2\n"
-                                        << 3 << "an English equivalent is empty";
-    QTest::newRow("equivalent twice") << goodLines + "بهار\tbahaar\tbahɑr\tspring; spring\n"
-                                      << 3 << "is listed twice";
-    QTest::newRow("invalid byte") << goodLines + "\xff\tbahaar\tbahɑr\tspring\n"
-                                  << 3 << "not valid UTF-8";
-    QTest::newRow("truncated sequence") << goodLines + "\xd8\tbahaar\tbahɑr\tspring\n"
-                                        << 3 << "not valid UTF-8";
-    QTest::newRow("overlong encoding") << goodLines + "\xc0\xaf\tbahaar\tbahɑr\tspring\n"
-                                       << 3 << "not valid UTF-8";
-    QTest::newRow("encoded surrogate") << goodLines + "\xed\xa0\x80\tbahaar\tbahɑr\tspring\n"
-                                       << 3 << "not valid UTF-8";
-    QTest::newRow("NUL") << goodLines + QByteArray("بهار\tbahaar\0\tbahɑr\tspring\n", 31) << 3
-                         << "control character";
-    QTest::newRow("repeated headword") << goodLines + "خانه\tkhaana\txɑna\tdwelling\n"
-                                       << 3 << "already listed";
-    QTest::newRow("version without note")
-        << "@version\t1.0\n" + goodLines << 1 << "expected @version, a label and a note";
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(source, "بهار\tbahaar\tbahɑr\tspring\n"));
+    QCOMPARE(build({source, target}).exitCode, 0);
+    dictionary = readFile(target);
+    QVERIFY(dictionary.startsWith("SQLite format 3"));
 }
 
-void BuilderTest::badSource()
+void BuilderTest::refusedSource_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("location"); // LINE:COLUMN, LINE, or empty for the whole file
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fix");
+
+    const QString tsv = QStringLiteral("words.tsv");
+    const QString csv = QStringLiteral("words.csv");
+    // In "بهار\tbahaar\tbahɑr\tspring" the Glassman field starts at column 6,
+    // the IPA at 13 and the English at 19.
+    const QByteArray bahaar = "بهار\tbahaar\tbahɑr\t";
+    QTextCodec *windows1256 = QTextCodec::codecForName("windows-1256");
+
+    // Lines that are not four fields.
+    QTest::newRow("three fields") << tsv << goodLines + "بهار\tbahaar\tspring\n"
+                                  << "3"
+                                  << "expected 4 tab-separated fields"
+                                  << "one TAB each";
+    QTest::newRow("five fields") << tsv << bahaar + "spring\textra\n" + goodLines << "1"
+                                 << "found 5"
+                                 << "one TAB each";
+    QTest::newRow("no tabs") << tsv << goodLines + "\n# fine\nbahaar spring\n"
+                             << "5"
+                             << "found 1"
+                             << "one TAB each";
+    QTest::newRow("commas, no TAB") << tsv << goodLines + "بهار,bahaar,bahɑr,spring\n"
+                                    << "3"
+                                    << "no TAB, but commas"
+                                    << "name ending in .csv";
+    QTest::newRow("runs of spaces") << tsv << goodLines + "بهار    bahaar    bahɑr    spring\n"
+                                    << "3"
+                                    << "no TAB, but runs of spaces"
+                                    << "one TAB each";
+    QTest::newRow("quoted field") << tsv << goodLines + bahaar + "\"spring\"\n"
+                                  << "3:19"
+                                  << "the English field is in double quotes"
+                                  << "remove them";
+    QTest::newRow("empty Persian") << tsv << goodLines + "\tbahaar\tbahɑr\tspring\n"
+                                   << "3:1"
+                                   << "the Persian field is empty"
+                                   << "all four";
+    QTest::newRow("blank IPA") << tsv << goodLines + "بهار\tbahaar\t  \tspring\n"
+                               << "3:15"
+                               << "the IPA field is empty"
+                               << "all four";
+    QTest::newRow("no headword") << tsv << QByteArray("# only a comment\n\n@version\t1\tnote\n")
+                                 << ""
+                                 << "the file holds no headword"
+                                 << "write one a line";
+    QTest::newRow("version without note") << tsv << "@version\t1.0\n" + goodLines << "1"
+                                          << "expected @version, a label and a note"
+                                          << "write the three";
+
+    // English equivalents.
+    QTest::newRow("empty equivalent") << tsv << goodLines + bahaar + "spring; ;season\n"
+                                      << "3:27"
+                                      << "an English equivalent is empty"
+                                      << "remove the extra ;";
+    QTest::newRow("sense marker alone") << tsv << goodLines + bahaar + "#2\n"
+                                        << "3:19"
+                                        << "an English equivalent is empty"
+                                        << "remove the extra ;";
+    QTest::newRow("equivalent twice") << tsv << goodLines + bahaar + "spring; spring\n"
+                                      << "3:27"
+                                      << "\"spring\" is listed twice"
+                                      << "keep one";
+    QTest::newRow("repeated headword") << tsv << goodLines + "خانه\tkhaana\txɑna\tdwelling\n"
+                                       << "3"
+                                       << "(khaana, xɑna) is already listed on line 1"
+                                       << "on that line, separated by ;";
+    QTest::newRow("<") << tsv << goodLines + bahaar + "spring <season>\n"
+                       << "3:26"
+                       << "'<' (U+003C) in the English field"
+                       << "write the words out";
+    QTest::newRow("&") << tsv << goodLines + bahaar + "spring & summer\n"
+                       << "3:26"
+                       << "'&' (U+0026) in the English field"
+                       << "write \"and\"";
+    QTest::newRow("#۲") << tsv << goodLines + bahaar + "spring; spring#۲\n"
+                        << "3:33"
+                        << "the sense marker #۲ is not in ASCII digits"
+                        << "write #2";
+
+    // Letters and invisible characters.
+    QTest::newRow("Arabic kaf") << tsv << goodLines + "كتاب\tketaab\tkɪtɑb\tbook\n"
+                                << "3:1"
+                                << "the Arabic letter ك (U+0643)"
+                                << "ک (U+06A9)";
+    QTest::newRow("Arabic yeh") << tsv << goodLines + "چاي\tchaay\ttʃɑj\ttea\n"
+                                << "3:3"
+                                << "the Arabic letter ي (U+064A)"
+                                << "ی (U+06CC)";
+    QTest::newRow("alef maksura") << tsv << goodLines + "موسى\tmoosaa\tmusɑ\tMoses\n"
+                                  << "3:4"
+                                  << "the Arabic letter ى (U+0649)"
+                                  << "ی (U+06CC)";
+    QTest::newRow("teh marbuta") << tsv << goodLines + "ساعة\tsaa'at\tsɑʔat\thour\n"
+                                 << "3:4"
+                                 << "the Arabic letter ة (U+0629)"
+                                 << "ه (U+0647)";
+    QTest::newRow("ZWNJ before a word") << tsv << goodLines + "\u200cبهار\tbahaar\tbahɑr\tspring\n"
+                                        << "3:1"
+                                        << "not between two Persian letters"
+                                        << "remove it";
+    QTest::newRow("ZWNJ before a space")
+        << tsv << goodLines + "کار\u200c کردن\tkaar kardan\tkɑr kardan\tto work\n"
+        << "3:4"
+        << "not between two Persian letters"
+        << "remove it";
+    QTest::newRow("LRM in Persian") << tsv << goodLines + "بهار\u200e\tbahaar\tbahɑr\tspring\n"
+                                    << "3:5"
+                                    << "left-to-right mark (LRM, U+200E) in the Persian"
+                                    << "remove it";
+    QTest::newRow("ZWNJ in Glassman") << tsv << goodLines + "بهار\tba\u200chaar\tbahɑr\tspring\n"
+                                      << "3:8"
+                                      << "non-joiner (ZWNJ, U+200C) in the Glassman field"
+                                      << "remove it";
+    QTest::newRow("ZWJ in Glassman") << tsv << goodLines + "بهار\tbahaar\u200d\tbahɑr\tspring\n"
+                                     << "3:12"
+                                     << "joiner (ZWJ, U+200D) in the Glassman field"
+                                     << "remove it";
+    QTest::newRow("BOM in Glassman") << tsv << goodLines + "بهار\t\ufeffbahaar\tbahɑr\tspring\n"
+                                     << "3:6"
+                                     << "byte order mark (BOM, U+FEFF) in the Glassman"
+                                     << "remove it";
+    QTest::newRow("RLM in IPA") << tsv << goodLines + "بهار\tbahaar\tbah\u200fɑr\tspring\n"
+                                << "3:16"
+                                << "right-to-left mark (RLM, U+200F) in the IPA field"
+                                << "remove it";
+    QTest::newRow("LRM in English") << tsv << goodLines + bahaar + "spring\u200e\n"
+                                    << "3:25"
+                                    << "left-to-right mark (LRM, U+200E) in the English"
+                                    << "remove it";
+    QTest::newRow("NBSP before a sense marker")
+        << tsv << goodLines + bahaar + "spring\u00a0#2\n"
+        << "3:25"
+        << "no-break space (NBSP, U+00A0) in the English field"
+        << "remove it";
+    QTest::newRow("NUL") << tsv << goodLines + QByteArray("بهار\tbahaar\0\tbahɑr\tspring\n", 31)
+                         << "3:12"
+                         << "control character U+0000"
+                         << "remove it";
+
+    // Transcriptions.
+    QTest::newRow("Glassman capital") << tsv << goodLines + "بهار\tBahaar\tbahɑr\tspring\n"
+                                      << "3:6"
+                                      << "a capital 'B' (U+0042) in the Glassman field"
+                                      << "lower case: bahaar";
+    QTest::newRow("Glassman macron") << tsv << goodLines + "بهار\tbahār\tbahɑr\tspring\n"
+                                     << "3:9"
+                                     << "'ā' (U+0101) is not in the Glassman alphabet"
+                                     << "write long vowels double";
+    QTest::newRow("Glassman curly apostrophe") << tsv << goodLines + "ساعت\tsaa’at\tsɑʔat\thour\n"
+                                               << "3:9"
+                                               << "'’' (U+2019) is not in the Glassman alphabet"
+                                               << "straight apostrophe";
+    QTest::newRow("IPA slashes") << tsv << goodLines + "بهار\tbahaar\t/bahɑr/\tspring\n"
+                                 << "3:13"
+                                 << "'/' (U+002F) in the IPA field"
+                                 << "leave out the slashes";
+    QTest::newRow("IPA brackets") << tsv << goodLines + "بهار\tbahaar\t[bahɑr]\tspring\n"
+                                  << "3:13"
+                                  << "'[' (U+005B) in the IPA field"
+                                  << "leave out the brackets";
+    QTest::newRow("IPA length mark") << tsv << goodLines + "بهار\tbahaar\tbahɑːr\tspring\n"
+                                     << "3:17"
+                                     << "'ː' (U+02D0) in the IPA field"
+                                     << "length is not marked";
+    QTest::newRow("IPA stress mark") << tsv << goodLines + "بهار\tbahaar\tˈbahɑr\tspring\n"
+                                     << "3:13"
+                                     << "'ˈ' (U+02C8) in the IPA field"
+                                     << "stress is not marked";
+    QTest::newRow("IPA capital") << tsv << goodLines + "بهار\tbahaar\tbahɑR\tspring\n"
+                                 << "3:17"
+                                 << "'R' (U+0052) is not in the IPA inventory"
+                                 << "lower case";
+    QTest::newRow("IPA chi") << tsv << goodLines + "خواب\tkhaab\tχɑb\tsleep\n"
+                             << "3:12"
+                             << "'χ' (U+03C7) is not in the IPA inventory"
+                             << "write x for خ";
+
+    // Spreadsheet exports.
+    QTest::newRow("CSV, five fields")
+        << csv << QByteArray("بهار,bahaar,bahɑr,spring, season\n") << "1"
+        << "expected 4 comma-separated fields"
+        << "in double quotes";
+    QTest::newRow("CSV, quote not closed")
+        << csv << QByteArray("بهار,bahaar,bahɑr,\"spring\n") << "1:19"
+        << "the quoted field is not closed"
+        << "end it with a double quote";
+    QTest::newRow("CSV, line break in a field")
+        << csv << QByteArray("خانه,khaana,xɑna,house\nبهار,bahaar,bahɑr,\"spring\nseason\"\n")
+        << "2:26"
+        << "a line break inside the English field"
+        << "on one line";
+    QTest::newRow("CSV, line counted after a line break in a note")
+        << csv << QByteArray("@version,1.0,\"first\nsecond\"\nبهار,Bahaar,bahɑr,spring\n") << "3:6"
+        << "a capital 'B'"
+        << "lower case";
+    QTest::newRow("CSV holding TABs") << csv << QByteArray("بهار\tbahaar\tbahɑr\tspring\n") << "1"
+                                      << "the line has TABs"
+                                      << "name ending in .tsv";
+
+    // Encodings.
+    const QByteArray persian1256 = windows1256->fromUnicode(
+        QStringLiteral("خانه\tkhaana\txana\thouse\nبهار\tbahaar\tbahar\tspring\n"));
+    QTest::newRow("Windows-1256") << tsv << persian1256 << ""
+                                  << "its bytes read as Persian letters in Windows-1256"
+                                  << "Save it as UTF-8";
+    QTest::newRow("Windows-1256, its lines") << tsv << persian1256 << "2:1"
+                                             << "byte 0xC8 is not UTF-8"
+                                             << "Save it as UTF-8";
+    QTest::newRow("Latin-1") << tsv << QByteArray("caf\xe9\tkafe\tkafe\tcafe\n") << ""
+                             << "such as Windows-1252"
+                             << "Save it as UTF-8";
+    QTest::newRow("truncated sequence") << tsv << goodLines + "\xd8\tbahaar\tbahɑr\tspring\n"
+                                        << "3:1"
+                                        << "byte 0xD8 is not UTF-8"
+                                        << "Save it as UTF-8";
+    QTest::newRow("overlong encoding") << tsv << goodLines + "\xc0\xaf\tbahaar\tbahɑr\tspring\n"
+                                       << "3:1"
+                                       << "byte 0xC0 is not UTF-8"
+                                       << "Save it as UTF-8";
+    QTest::newRow("encoded surrogate") << tsv << goodLines + "ab\xed\xa0\x80\tbahaar\n"
+                                       << "3:3"
+                                       << "byte 0xED is not UTF-8"
+                                       << "Save it as UTF-8";
+    QTest::newRow("UTF-16 without BOM") << tsv << utf16(QString::fromUtf8(goodLines), false) << ""
+                                        << "as UTF-16 without a byte order mark does"
+                                        << "Save it as UTF-8";
+    QTest::newRow("UTF-16 with BOM, a bad line")
+        << tsv
+        << "\xff\xfe" + utf16(QString::fromUtf8(goodLines + "كتاب\tketaab\tkɪtɑb\tbook\n"), false)
+        << "3:1"
+        << "the Arabic letter ك"
+        << "ک (U+06A9)";
+}
+
+// Each bad source is refused with its place and its fix, and neither the
+// source nor the dictionary it would have replaced is touched.
+void BuilderTest::refusedSource()
+{
+    QFETCH(QString, name);
     QFETCH(QByteArray, source);
-    QFETCH(int, line);
+    QFETCH(QString, location);
     QFETCH(QString, message);
+    QFETCH(QString, fix);
 
     QTemporaryDir dir;
-    const QString sourcePath = dir.filePath(QStringLiteral("bad.tsv"));
+    const QString sourcePath = dir.filePath(name);
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
     QVERIFY(writeFile(sourcePath, source));
-    const QByteArray existing = "an existing dictionary";
-    QVERIFY(writeFile(target, existing));
+    QVERIFY(writeFile(target, dictionary));
 
     const Run run = build({sourcePath, target});
     QCOMPARE(run.exitCode, 1);
-    const QString where = QStringLiteral("%1:%2: ").arg(sourcePath).arg(line);
-    QVERIFY2(run.err.contains(where + QStringLiteral("")), qPrintable(run.err));
-    const QString reported = run.err.mid(run.err.indexOf(where));
-    QVERIFY2(reported.section(QLatin1Char('\n'), 0, 0).contains(message), qPrintable(run.err));
-    QVERIFY(run.err.contains(QLatin1String("nothing was written")));
+    const QString where = sourcePath
+                          + (location.isEmpty() ? QString() : QLatin1Char(':') + location)
+                          + QStringLiteral(": ");
+    const QString reported = messageAt(run.err, where);
+    QVERIFY2(reported.contains(message), qPrintable(run.err));
+    QVERIFY2(reported.contains(fix) || messageAt(run.err, sourcePath + ": ").contains(fix),
+             qPrintable(run.err));
+    QVERIFY(run.err.endsWith(QLatin1String("nothing was written\n")));
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(readFile(target), existing);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"bad.tsv", "orvantis2.db"}));
+    QCOMPARE(readFile(sourcePath), source);
+    QCOMPARE(readFile(target), dictionary);
+    QStringList expected{name, "orvantis2.db"};
+    expected.sort();
+    QCOMPARE(files(dir), expected);
+}
+
+void BuilderTest::acceptedSource_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("note");
+
+    const QString text = QStringLiteral("@version\t1.0\tA note\n"
+                                        "خانه\tkhaana\txɑna\thouse; home\n"
+                                        "سه‌شنبه\tseshamba\tsɪʃamba\tTuesday\n");
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray crlf = utf8;
+    crlf.replace("\n", "\r\n");
+
+    QTest::newRow("UTF-8") << "words.tsv" << utf8 << "A note";
+    QTest::newRow("UTF-8 with BOM and CRLF") << "words.tsv"
+                                             << "\xef\xbb\xbf" + crlf << "A note";
+    QTest::newRow("UTF-16 LE with BOM") << "words.tsv"
+                                        << "\xff\xfe" + utf16(text, false) << "A note";
+    QTest::newRow("UTF-16 BE with BOM, CRLF")
+        << "words.tsv"
+        << "\xfe\xff" + utf16(QString(text).replace("\n", "\r\n"), true) << "A note";
+    QTest::newRow("header row") << "words.tsv"
+                                << "Persian\tGlassman\tIPA\tEnglish\n" + utf8 << "A note";
+    QTest::newRow("header row in capitals, after a comment")
+        << "words.tsv"
+        << "# my words\n\nPERSIAN\tglassman\tIpa\tENGLISH\r\n" + utf8 << "A note";
+    QTest::newRow("CSV") << "words.CSV"
+                         << QByteArray("Persian,Glassman,IPA,English\r\n"
+                                       "@version,1.0,A note\r\n"
+                                       "خانه,khaana,xɑna,\"house; home\"\r\n"
+                                       "\"سه‌شنبه\", seshamba ,sɪʃamba,Tuesday")
+                         << "A note";
+    QTest::newRow("CSV, doubled quotes and a line break in the note")
+        << "words.csv"
+        << QByteArray("@version,1.0,\"A \"\"quoted\"\"\r\nnote\"\n"
+                      "# a comment, with commas\n"
+                      "خانه,khaana,xɑna,house;home\n"
+                      "سه‌شنبه,seshamba,sɪʃamba,Tuesday\n")
+        << "A \"quoted\"\nnote";
+}
+
+// What editors and spreadsheets save reads as the same dictionary.
+void BuilderTest::acceptedSource()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, source);
+    QFETCH(QString, note);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(name);
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, source));
+    const Run run = build({sourcePath, target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, target + QStringLiteral(": 2 headwords, 3 English words, 3 links\n"));
+    QCOMPARE(rows(target, "select glassman, ipa, persian, dari from dari order by did"),
+             QStringList(
+                 {"khaana|xɑna|خانه|خانه", "seshamba|sɪʃamba|سه‌شنبه|سه‌شنبه"}));
+    QCOMPARE(rows(target, "select english from english order by eid"),
+             QStringList({"house", "home", "Tuesday"}));
+    QCOMPARE(rows(target, "select version, note from version"), QStringList({"1.0|" + note}));
 }
 
 void BuilderTest::goodSource()
@@ -182,9 +541,18 @@ void BuilderTest::goodSource()
     QCOMPARE(rows(target, "select version, note from version"),
              QStringList({"1.0|A <i>small</i> test"}));
     QCOMPARE(rows(target, "select typeof(did) from dari group by 1"), QStringList({"integer"}));
+    // The trigram indexes are filled and answer as the tables do.
+    QCOMPARE(rows(target, "select rowid from english_trigram where english like '%pri%' "
+                          "order by rowid"),
+             QStringList({"3", "4"}));
+    QCOMPARE(rows(target, "select rowid from dari_dari_trigram where dari like '%خان%'"),
+             QStringList({"1"}));
+    QCOMPARE(rows(target, "select rowid from dari_glassman_trigram where glassman like '%haa%'"),
+             QStringList({"1", "3"}));
+    QCOMPARE(rows(target, "select rowid from dari_ipa_trigram where ipa like '%tʃa%'"),
+             QStringList({"4"}));
     QVERIFY((QFile::permissions(target) & QFile::ReadOther));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"orvantis2.db", "words.tsv"}));
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
 }
 
 void BuilderTest::englishTexts_data()
@@ -195,9 +563,8 @@ void BuilderTest::englishTexts_data()
     QTest::newRow("sense markers")
         << "spring; spring#2; spring #3" << QStringList{"1|spring", "2|spring", "3|spring"};
     QTest::newRow("two spellings of one sense") << "spring#2; spring #2" << QStringList();
-    QTest::newRow("no-break space before the marker")
-        << QString::fromUtf8("spring\u00a0#2; spring\u3000#3")
-        << QStringList{"1|spring", "2|spring"};
+    QTest::newRow("ideographic space before the marker")
+        << QString::fromUtf8("spring #2; spring\u3000#3") << QStringList{"1|spring", "2|spring"};
     QTest::newRow("only the last marker counts") << "a#1#2" << QStringList{"1|a#1"};
     QTest::newRow("no digits, no marker") << "C#; C#x" << QStringList{"1|C#", "2|C#x"};
     QTest::newRow("long run of spaces")
@@ -223,6 +590,265 @@ void BuilderTest::englishTexts()
     }
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(::rows(target, "select eid, english from english order by eid"), rows);
+}
+
+// A file saved the wrong way is wrong on every line: twenty messages of a
+// kind are shown, the rest counted, and the other kinds still show.
+void BuilderTest::manyAlike()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    QByteArray source;
+    for (int i = 0; i < 50; ++i)
+        source += "بهار,bahaar,bahɑr,spring\n";
+    source += "كتاب\tketaab\tkɪtɑb\tbook\n";
+    QVERIFY(writeFile(sourcePath, source));
+
+    const Run run = build({QStringLiteral("--check"), sourcePath});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 22);
+    for (int i = 0; i < 20; ++i)
+        QVERIFY2(lines.at(i).startsWith(sourcePath
+                                        + QStringLiteral(":%1: the line has no TAB, "
+                                                         "but commas")
+                                              .arg(i + 1)),
+                 qPrintable(lines.at(i)));
+    QCOMPARE(lines.at(20), sourcePath + QStringLiteral(": …and 30 more lines like this"));
+    QVERIFY2(lines.at(21).startsWith(sourcePath + QStringLiteral(":51:1: the Arabic letter")),
+             qPrintable(lines.at(21)));
+
+    QByteArray latin1;
+    for (int i = 0; i < 10; ++i)
+        latin1 += "caf\xe9\tkafe\tkafe\tcafe\n";
+    QVERIFY(writeFile(sourcePath, latin1));
+    const QStringList encoding = build({QStringLiteral("--check"), sourcePath})
+                                     .err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(encoding.size(), 5);
+    QVERIFY(encoding.at(0).startsWith(sourcePath + QStringLiteral(": the file is not UTF-8")));
+    QCOMPARE(encoding.at(3), sourcePath
+                                 + QStringLiteral(":3:4: byte 0xE9 is not UTF-8 "
+                                                  "(byte column 4)"));
+    QCOMPARE(encoding.at(4), sourcePath + QStringLiteral(": …and 7 more lines like this"));
+}
+
+void BuilderTest::check()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    QVERIFY(writeFile(sourcePath, goodLines + "كتاب\tKetaab\tkɪtɑb\tbook\n"));
+    const Run bad = build({QStringLiteral("--check"), sourcePath});
+    QCOMPARE(bad.exitCode, 1);
+    QVERIFY2(bad.err.startsWith(sourcePath + QStringLiteral(":3:1: the Arabic letter ك")),
+             qPrintable(bad.err));
+    QVERIFY2(bad.err.contains(sourcePath + QStringLiteral(":3:6: a capital 'K'")),
+             qPrintable(bad.err));
+    QVERIFY(bad.out.isEmpty());
+
+    QVERIFY(writeFile(sourcePath, goodLines));
+    const Run good = build({QStringLiteral("--check"), sourcePath});
+    QCOMPARE(good.exitCode, 0);
+    QCOMPARE(good.out,
+             sourcePath + QStringLiteral(": no problems; 2 headwords, 2 English words, 3 links\n"));
+    QVERIFY(good.err.isEmpty());
+    QCOMPARE(files(dir), QStringList({"words.tsv"}));
+}
+
+void BuilderTest::refusedTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("the source") << "words.tsv"
+                                << "is the source file itself";
+    QTest::newRow("the source by another path") << "sub/../words.tsv"
+                                                << "is the source file itself";
+    QTest::newRow("a link to the source") << "source-link.db"
+                                          << "is the source file itself";
+    QTest::newRow("a text file") << "notes.txt"
+                                 << "it is neither an SQLite database nor empty";
+    QTest::newRow("a folder") << "sub"
+                              << "it is a folder";
+    QTest::newRow("a link to nothing") << "dangling.db"
+                                       << "which does not exist";
+}
+
+// Only a dictionary or an empty file is ever replaced.
+void BuilderTest::refusedTarget()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("notes.txt")), "my notes\n"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(sourcePath, dir.filePath(QStringLiteral("source-link.db"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing.db")),
+                        dir.filePath(QStringLiteral("dangling.db"))));
+    const QStringList before = files(dir);
+
+    const Run run = build({sourcePath, dir.filePath(target)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("Name ")), qPrintable(run.err));
+    QCOMPARE(readFile(sourcePath), goodLines);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("notes.txt"))), QByteArray("my notes\n"));
+    QCOMPARE(files(dir), before);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("source-link.db"))).isSymLink());
+    QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
+}
+
+void BuilderTest::replacedTarget_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<bool>("link");
+
+    QTest::newRow("a dictionary") << dictionary << false;
+    QTest::newRow("an empty file") << QByteArray() << false;
+    QTest::newRow("a link to a dictionary") << dictionary << true;
+}
+
+// A link is kept and the file it points to replaced, with the permissions it had.
+void BuilderTest::replacedTarget()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(bool, link);
+
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString file = link ? elsewhere.filePath(QStringLiteral("real.db")) : target;
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(file, existing));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    if (link)
+        QVERIFY(QFile::link(file, target));
+
+    const Run run = build({sourcePath, target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QFileInfo(target).isSymLink(), link);
+    QCOMPARE(rows(file, "select count(*) from dari"), QStringList({"2"}));
+    QCOMPARE(rows(file, "select count(*) from lr"), QStringList({"3"}));
+    QCOMPARE(QFile::permissions(file) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+    if (link)
+        QCOMPARE(files(elsewhere), QStringList({"real.db"}));
+}
+
+void BuilderTest::killedBuild_data()
+{
+    QTest::addColumn<int>("signalNumber");
+
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// A build stopped while it writes leaves no temporary file or journal.
+void BuilderTest::killedBuild()
+{
+    QFETCH(int, signalNumber);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess process;
+    process.start(QStringLiteral(BUILDER_PATH), {sourcePath, target});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (files(dir).size() < 3 && process.state() == QProcess::Running
+           && timer.elapsed() < 120000)
+        QTest::qWait(2);
+    QVERIFY2(files(dir).size() == 3, "the build wrote no temporary file to stop it in");
+    QCOMPARE(kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+    QCOMPARE(readFile(target), dictionary);
+}
+
+// A write that SQLite cannot make, here past the largest file the process may
+// write, fails the build with SQLite's text and leaves the dictionary as it was.
+void BuilderTest::failedWrite()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty())
+        QSKIP("bash is needed to limit the size of the files the builder writes");
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(5000)));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess process;
+    process.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""),
+                   QStringLiteral(BUILDER_PATH), sourcePath, target});
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QLatin1String("orvantis-build: "))
+                 && (run.err.contains(QLatin1String("disk I/O error"))
+                     || run.err.contains(QLatin1String("database or disk is full")))
+                 && run.err.endsWith(QLatin1String("; nothing was written\n")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dictionary);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+}
+
+void BuilderTest::linearTime_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("spaces inside an equivalent with a sense marker") << "h"
+                                                                     << "e#2";
+    QTest::newRow("spaces before a sense marker") << "spring"
+                                                  << "#2";
+    QTest::newRow("spaces before the separator") << "spring"
+                                                 << "; season";
+}
+
+// The time to read one line grows with its length, not with its square: ten
+// times the text may take about ten times as long, nowhere near a hundred.
+void BuilderTest::linearTime()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    const auto bestTime = [&](int spaces) {
+        const QByteArray source =
+            ("بهار\tbahaar\tbahɑr\t" + before + QString(spaces, QLatin1Char(' ')) + after + "\n")
+                .toUtf8();
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 7; ++run) {
+            DictionarySource parser;
+            QElapsedTimer timer;
+            timer.start();
+            const bool parsed = parser.parse(source, QStringLiteral("words.tsv"));
+            best = std::min(best, timer.nsecsElapsed());
+            if (!parsed || parser.headwords().size() != 1)
+                return qint64(-1);
+        }
+        return best;
+    };
+    const qint64 small = bestTime(20000);
+    const qint64 large = bestTime(200000);
+    QVERIFY(small > 0 && large > 0);
+    const double ratio = double(large) / double(small);
+    qInfo("20 KB in %.2f ms, 200 KB in %.2f ms: %.1f times as long", small / 1e6, large / 1e6,
+          ratio);
+    QVERIFY2(
+        ratio < 25,
+        qPrintable(QStringLiteral("200 KB took %1 times as long as 20 KB").arg(ratio, 0, 'f', 1)));
 }
 
 // Inputs that the parser once handled badly, kept where the fuzzer replays
@@ -258,19 +884,6 @@ void BuilderTest::percentInFileName()
              qPrintable(run.err));
 }
 
-void BuilderTest::replacesExistingDatabase()
-{
-    QTemporaryDir dir;
-    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
-    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
-    QVERIFY(writeFile(sourcePath, goodLines));
-    QVERIFY(writeFile(target, "old"));
-
-    QCOMPARE(build({sourcePath, target}).exitCode, 0);
-    QCOMPARE(rows(target, "select count(*) from dari"), QStringList({"2"}));
-    QCOMPARE(rows(target, "select count(*) from lr"), QStringList({"3"}));
-}
-
 void BuilderTest::unreadableSource()
 {
     QTemporaryDir dir;
@@ -289,9 +902,20 @@ void BuilderTest::unreadableSource()
 
 void BuilderTest::usage()
 {
-    const Run run = build({});
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.err.startsWith(QLatin1String("usage: orvantis-build SOURCE TARGET")));
+    const Run help = build({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build SOURCE TARGET")));
+    QVERIFY(help.out.contains(QLatin1String("Exit status")));
+    QVERIFY(help.err.isEmpty());
+
+    for (const QStringList &arguments :
+         {QStringList(), QStringList({"a.tsv"}), QStringList({"a.tsv", "b.db", "c"}),
+          QStringList({"--check"}), QStringList({"--bogus", "a.tsv"})}) {
+        const Run run = build(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.startsWith(QLatin1String("usage: orvantis-build SOURCE TARGET")));
+        QVERIFY(run.out.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

@@ -3,12 +3,13 @@
 
 #include <QStringList>
 
-// The statements of schema.sql, built into the programs that write
-// dictionaries, one statement a string.
+// The statements of schema.sql and trigram.sql, built into the programs that
+// write dictionaries, one statement a string.
 class DictionarySchema
 {
 public:
     static QStringList statements();
+    static QStringList trigramStatements();
 };
 
 #endif // DICTIONARYSCHEMA_H

@@ -2,13 +2,11 @@
 
 #include <QFile>
 
-QStringList DictionarySchema::statements()
-{
-    // The resource lives in a static library, whose registration the linker
-    // would otherwise drop.
-    Q_INIT_RESOURCE(schema);
+namespace {
 
-    QFile file(QStringLiteral(":/schema.sql"));
+QStringList statementsOf(const QString &resource)
+{
+    QFile file(resource);
     file.open(QIODevice::ReadOnly);
     QString text;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
@@ -21,4 +19,20 @@ QStringList DictionarySchema::statements()
             statements << statement.trimmed();
     }
     return statements;
+}
+
+} // namespace
+
+// The resource lives in a static library, whose registration the linker would
+// otherwise drop.
+QStringList DictionarySchema::statements()
+{
+    Q_INIT_RESOURCE(schema);
+    return statementsOf(QStringLiteral(":/schema.sql"));
+}
+
+QStringList DictionarySchema::trigramStatements()
+{
+    Q_INIT_RESOURCE(schema);
+    return statementsOf(QStringLiteral(":/trigram.sql"));
 }

@@ -1,0 +1,49 @@
+#ifndef DICTIONARYWRITER_H
+#define DICTIONARYWRITER_H
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QTemporaryFile>
+
+// Writes a dictionary database into a temporary file beside its target and
+// renames it over the target only when all of it is written, so that a
+// failure, a crash or a signal leaves the old dictionary as it was. Only an
+// SQLite file or an empty file is ever replaced; a symbolic link keeps
+// pointing where it did, and the file it points to is replaced.
+class DictionaryWriter
+{
+public:
+    explicit DictionaryWriter(const QString &targetPath);
+    ~DictionaryWriter();
+
+    // Why an existing file may not be replaced, or an empty string.
+    static QString refusal(const QString &targetPath);
+
+    bool begin();
+    bool addVersion(const QString &label, const QString &note);
+    bool addEnglish(int eid, const QString &english);
+    bool addHeadword(int did, const QString &glassman, const QString &ipa, const QString &persian);
+    bool addLink(int eid, int did);
+    bool finish();
+
+    QString errorString() const { return error; }
+
+private:
+    bool exec(const QString &statement);
+    bool exec(QSqlQuery &query, const char *what);
+    bool fail(const QString &message);
+    void discard();
+
+    QString target;
+    QString error;
+    QTemporaryFile temporary;
+    QString connection;
+    QSqlDatabase db;
+    QSqlQuery versionQuery;
+    QSqlQuery englishQuery;
+    QSqlQuery dariQuery;
+    QSqlQuery linkQuery;
+};
+
+#endif // DICTIONARYWRITER_H
