@@ -18,37 +18,6 @@
 
 namespace {
 
-struct KeyColumn
-{
-    const char *table;
-    const char *column;
-};
-
-// Where the suggestions of each search key come from. Dari suggestions are
-// listed from the headword list `dic`; their substring matches from the
-// script form kept beside each headword.
-KeyColumn prefixColumn(Window::SearchMode mode)
-{
-    switch (mode) {
-    case Window::English:
-        return {"english", "english"};
-    case Window::IPA:
-        return {"dari", "ipa"};
-    case Window::Dari:
-        return {"dic", "persian"};
-    case Window::Glassman:
-        break;
-    }
-    return {"dari", "glassman"};
-}
-
-KeyColumn substringColumn(Window::SearchMode mode)
-{
-    if (mode == Window::Dari)
-        return {"dari", "dari"};
-    return prefixColumn(mode);
-}
-
 // The smallest text that sorts after every text beginning with `prefix`, or a
 // null string when there is none (a prefix made only of U+10FFFF). SQLite
 // compares text as UTF-8 bytes, which orders like code points, so bumping the
@@ -100,6 +69,30 @@ const char *entryStatement(Window::SearchMode mode)
 }
 
 } // namespace
+
+// Dari suggestions are listed from the headword list `dic`; their substring
+// matches from the script form kept beside each headword.
+Window::KeyColumn Window::prefixColumn(SearchMode mode)
+{
+    switch (mode) {
+    case English:
+        return {"english", "english"};
+    case IPA:
+        return {"dari", "ipa"};
+    case Dari:
+        return {"dic", "persian"};
+    case Glassman:
+        break;
+    }
+    return {"dari", "glassman"};
+}
+
+Window::KeyColumn Window::substringColumn(SearchMode mode)
+{
+    if (mode == Dari)
+        return {"dari", "dari"};
+    return prefixColumn(mode);
+}
 
 Window::Window(QWidget *parent)
     : QMainWindow(parent)
