@@ -13,8 +13,12 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTextEdit>
 #include <QVariant>
+#include <QVector>
+
+#include <cmath>
 
 namespace {
 
@@ -42,6 +46,96 @@ QString prefixUpperBound(const QString &prefix)
         end = start;
     }
     return QString();
+}
+
+// The trigram index over each search key's substring column, which
+// orvantis-build writes beside the tables.
+const char *trigramTable(Window::SearchMode mode)
+{
+    switch (mode) {
+    case Window::English:
+        return "english_trigram";
+    case Window::IPA:
+        return "dari_ipa_trigram";
+    case Window::Dari:
+        return "dari_dari_trigram";
+    case Window::Glassman:
+        break;
+    }
+    return "dari_glassman_trigram";
+}
+
+// An index query for the rows that hold every three-character run of `text`,
+// or an empty string when the index cannot narrow the search: a text of
+// fewer than three characters has no run, % and _ are wildcards that the
+// index knows nothing of, and a broken surrogate would reach SQLite and the
+// index in different forms. Each run is a string of its own, because the
+// index keeps no positions to match a phrase with. A long paste is narrowed
+// enough by its first runs.
+QString trigramQuery(const QString &text)
+{
+    const int maximumRuns = 16;
+    const QVector<uint> codes = text.toUcs4();
+    if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))
+        || QString::fromUcs4(codes.constData(), codes.size()) != text)
+        return QString();
+    QStringList runs;
+    for (int i = 0; i + 3 <= codes.size() && runs.size() < maximumRuns; ++i) {
+        QString run = QString::fromUcs4(codes.constData() + i, 3);
+        run.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        run = QLatin1Char('"') + run + QLatin1Char('"');
+        if (!runs.contains(run))
+            runs << run;
+    }
+    return runs.join(QLatin1String(" AND "));
+}
+
+// Runs the substring statement on the rows that the key's trigram index
+// offers, if the file has the index, the text suits it and the rows are few;
+// says whether it did. The LIKE on the base table still decides, since the
+// index also folds the case of letters beyond ASCII.
+//
+// Fetching a candidate row costs about fifty times as much as stepping
+// through the key column's index, which stops once the list is full: at a
+// million rows the two take as long when the candidates number about
+// sqrt(remaining * 20000), some 700 for a list of 25.
+bool execThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
+                         const QString &pattern, int remaining)
+{
+    const QString match = trigramQuery(text);
+    if (match.isEmpty())
+        return false;
+    const QString index = QLatin1String(trigramTable(mode));
+    const int enough = int(std::sqrt(remaining * 20000.0));
+    query.prepare(QStringLiteral("select count(*) from (select 1 from %1 where %1 match ? limit ?)")
+                      .arg(index));
+    query.addBindValue(match);
+    query.addBindValue(enough);
+    // Without the index, or with one SQLite cannot read, the plain statement
+    // runs and gives the warnings it would give anyway.
+    if (!query.exec() || !query.next() || query.value(0).toInt() >= enough)
+        return false;
+
+    const Window::KeyColumn key = Window::substringColumn(mode);
+    query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
+                                 "(select rowid from %3 where %3 match ?) and %2 like ? "
+                                 "order by %2 limit ?")
+                      .arg(QLatin1String(key.table), QLatin1String(key.column), index));
+    query.addBindValue(match);
+    query.addBindValue(pattern);
+    query.addBindValue(remaining);
+    return query.exec();
+}
+
+// Appends the values of the query's rows to the list in one run, which the
+// list lays out once instead of once per item.
+int appendValues(QListWidget *list, QSqlQuery &query)
+{
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    list->insertItems(list->count(), values);
+    return values.size();
 }
 
 const char rowTemplate[] =
@@ -240,6 +334,8 @@ void Window::updateSuggestions()
         return;
 
     QSqlQuery query{QString(), QSqlDatabase()};
+    // Rows are read once, in order: no need to keep them for going back.
+    query.setForwardOnly(true);
     const int limit = ui->numberEdit->text().toInt(nullptr, 10);
     int remaining = limit;
 
@@ -261,25 +357,26 @@ void Window::updateSuggestions()
         qWarning() << query.lastError();
         return;
     }
-    while (query.next()) {
-        ui->listWidget->insertItem(ui->listWidget->count(), query.value(0).toString());
-        --remaining;
-    }
+    remaining -= appendValues(ui->listWidget, query);
 
     // SQLite's LIKE reads its pattern only up to a NUL character, so a text
     // holding one would list values that do not contain it.
     if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0
         && !text.contains(QChar::Null)) {
-        const KeyColumn substring = substringColumn(searchMode());
-        query.prepare(QStringLiteral("select distinct %2 from %1 where %2 like ? "
-                                     "order by %2 limit ?")
-                          .arg(QLatin1String(substring.table), QLatin1String(substring.column)));
-        query.addBindValue(QStringLiteral("%_") + text + QStringLiteral("%"));
-        query.addBindValue(remaining);
-        if (!query.exec())
-            qWarning() << query.lastError();
-        while (query.next())
-            ui->listWidget->insertItem(ui->listWidget->count(), query.value(0).toString());
+        const SearchMode mode = searchMode();
+        const QString pattern = QStringLiteral("%_") + text + QStringLiteral("%");
+        if (!execThroughTrigrams(query, mode, text, pattern, remaining)) {
+            const KeyColumn substring = substringColumn(mode);
+            query.prepare(
+                QStringLiteral("select distinct %2 from %1 where %2 like ? "
+                               "order by %2 limit ?")
+                    .arg(QLatin1String(substring.table), QLatin1String(substring.column)));
+            query.addBindValue(pattern);
+            query.addBindValue(remaining);
+            if (!query.exec())
+                qWarning() << query.lastError();
+        }
+        appendValues(ui->listWidget, query);
     }
 
     ui->listWidget->verticalScrollBar()->setSliderPosition(0);
