@@ -108,9 +108,9 @@ QStringList expectedList(Window::SearchMode mode, const QString &text, bool subs
     glob.replace(QLatin1Char('['), QLatin1String("[[]"))
         .replace(QLatin1Char('*'), QLatin1String("[*]"))
         .replace(QLatin1Char('?'), QLatin1String("[?]"));
-    QSqlQuery prefix = run(sql("select %2 from %1 where %2 glob ? order by %2 limit ?",
-                               Window::prefixColumn(mode)),
-                           {glob + QLatin1Char('*'), max});
+    QSqlQuery prefix = run(
+        sql("select %2 from %1 where %2 glob ? order by %2 limit ?", Window::prefixColumn(mode)),
+        {glob + QLatin1Char('*'), max});
     QStringList list;
     while (prefix.next())
         list << prefix.value(0).toString();
@@ -243,8 +243,8 @@ public:
     }
 
     // Types `text` once and checks the list, then times it.
-    double timedKeystroke(Window::SearchMode mode, const QString &text, bool substring,
-                          int max, bool repaint)
+    double timedKeystroke(Window::SearchMode mode, const QString &text, bool substring, int max,
+                          bool repaint)
     {
         checkBox->setChecked(substring);
         QApplication::processEvents();
@@ -280,17 +280,17 @@ private:
             shown << list->item(i)->text();
         const QStringList expected = expectedList(mode, text, substring, max);
         if (shown != expected)
-            fail(QStringLiteral("%1 \"%2\"%3, limit %4: the window listed %5 items, the plain "
-                                "statements %6; first difference at %7")
-                     .arg(QLatin1String(modeName(mode)), text,
-                          substring ? QStringLiteral(" with substrings") : QString())
-                     .arg(max)
-                     .arg(shown.size())
-                     .arg(expected.size())
-                     .arg(std::mismatch(shown.begin(), shown.end(), expected.begin(),
-                                        expected.end())
-                              .first
-                          - shown.begin()));
+            fail(
+                QStringLiteral("%1 \"%2\"%3, limit %4: the window listed %5 items, the plain "
+                               "statements %6; first difference at %7")
+                    .arg(QLatin1String(modeName(mode)), text,
+                         substring ? QStringLiteral(" with substrings") : QString())
+                    .arg(max)
+                    .arg(shown.size())
+                    .arg(expected.size())
+                    .arg(std::mismatch(shown.begin(), shown.end(), expected.begin(), expected.end())
+                             .first
+                         - shown.begin()));
     }
 
     Window &window;
@@ -350,9 +350,9 @@ int main(int argc, char *argv[])
           << "; milliseconds, median / 95th percentile over the texts, each the median of "
           << timedRuns << " keystrokes\n\n";
 
-    const QStringList header = {"key",           "prefix",       "substring 2",
-                                "substring 3+",  "pick",         "100000: keystroke",
-                                "100000: pick",  "100000: items"};
+    const QStringList header = {"key",  "prefix",         "substring 2",       "substring 3+",
+                                "pick", "100000: prefix", "100000: substring", "100000: pick",
+                                "items"};
     const auto printRow = [](const QStringList &cells) {
         QString line = cells.first().leftJustified(9);
         for (int i = 1; i < cells.size(); ++i)
@@ -370,7 +370,7 @@ int main(int argc, char *argv[])
         bench.setMode(mode);
         bench.setLimit(limit);
 
-        Figures prefix, shortSubstring, substring, pick, longKeystroke, longPick;
+        Figures prefix, shortSubstring, substring, pick, longPrefix, longKeystroke, longPick;
         QString slowest;
         double slowestTime = -1;
         for (int i = 0; i < prefixTexts; ++i) {
@@ -397,17 +397,21 @@ int main(int argc, char *argv[])
 
         bench.setLimit(largestLimit);
         for (int i = 0; i < longListTexts; ++i) {
+            const QString text = bench.randomPiece(mode, 1, false);
+            longPrefix.milliseconds << bench.timedKeystroke(mode, text, false, largestLimit, true);
+        }
+        for (int i = 0; i < longListTexts; ++i) {
             const QString text = bench.randomPiece(mode, 2, false);
-            longKeystroke.milliseconds << bench.timedKeystroke(mode, text, true, largestLimit,
-                                                               true);
+            longKeystroke.milliseconds
+                << bench.timedKeystroke(mode, text, true, largestLimit, true);
             longKeystroke.items += bench.count();
             for (int j = 0; j < longListPicks / longListTexts + 1 && bench.count() > 0; ++j)
                 longPick.milliseconds << bench.timedPick(bench.pick(bench.count()));
         }
 
         printRow({QLatin1String(modeName(mode)), prefix.cell(), shortSubstring.cell(),
-                  substring.cell(), pick.cell(), longKeystroke.cell(), longPick.cell(),
-                  QString::number(longKeystroke.items / longListTexts)});
+                  substring.cell(), pick.cell(), longPrefix.cell(), longKeystroke.cell(),
+                  longPick.cell(), QString::number(longKeystroke.items / longListTexts)});
         out() << "          slowest substring text: \"" << slowest << "\", "
               << QString::number(slowestTime, 'f', 1) << " ms\n";
     }

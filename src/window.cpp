@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,23 +66,24 @@ const char *trigramTable(Window::SearchMode mode)
     return "dari_glassman_trigram";
 }
 
-// An index query for the rows that hold every three-character run of `text`,
-// or an empty string when the index cannot narrow the search: a text of
-// fewer than three characters has no run, % and _ are wildcards that the
-// index knows nothing of, and a broken surrogate would reach SQLite and the
-// index in different forms. Each run is a string of its own, because the
-// index keeps no positions to match a phrase with. A long paste is narrowed
-// enough by its first runs.
+// An index query for rows that hold the three-character runs covering
+// `text`, or an empty string when the index cannot narrow the search: a
+// text of fewer than three characters has no run, % and _ are wildcards that
+// the index knows nothing of, and a broken surrogate would reach SQLite and
+// the index in different forms. The runs are strings of their own, because
+// the index keeps no positions to match a phrase with; runs that do not
+// overlap narrow almost as well as all of them and read a third of the
+// index. A long paste is narrowed enough by its first runs.
 QString trigramQuery(const QString &text)
 {
     const int maximumRuns = 16;
     const QVector<uint> codes = text.toUcs4();
-    if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))
+    if (codes.size() < 3 || text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))
         || QString::fromUcs4(codes.constData(), codes.size()) != text)
         return QString();
     QStringList runs;
-    for (int i = 0; i + 3 <= codes.size() && runs.size() < maximumRuns; ++i) {
-        QString run = QString::fromUcs4(codes.constData() + i, 3);
+    for (int i = 0; i < codes.size() && runs.size() < maximumRuns; i += 3) {
+        QString run = QString::fromUcs4(codes.constData() + std::min(i, codes.size() - 3), 3);
         run.replace(QLatin1Char('"'), QLatin1String("\"\""));
         run = QLatin1Char('"') + run + QLatin1Char('"');
         if (!runs.contains(run))
@@ -107,21 +109,26 @@ bool execThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QStrin
         return false;
     const QString index = QLatin1String(trigramTable(mode));
     const int enough = int(std::sqrt(remaining * 20000.0));
-    query.prepare(QStringLiteral("select count(*) from (select 1 from %1 where %1 match ? limit ?)")
-                      .arg(index));
+    query.prepare(QStringLiteral("select rowid from %1 where %1 match ? limit ?").arg(index));
     query.addBindValue(match);
     query.addBindValue(enough);
     // Without the index, or with one SQLite cannot read, the plain statement
     // runs and gives the warnings it would give anyway.
-    if (!query.exec() || !query.next() || query.value(0).toInt() >= enough)
+    if (!query.exec())
+        return false;
+    QStringList rows;
+    while (query.next())
+        rows << query.value(0).toString();
+    if (rows.size() >= enough)
         return false;
 
+    // The candidates go back as one JSON array, so the index is read once.
     const Window::KeyColumn key = Window::substringColumn(mode);
     query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
-                                 "(select rowid from %3 where %3 match ?) and %2 like ? "
+                                 "(select value from json_each(?)) and %2 like ? "
                                  "order by %2 limit ?")
-                      .arg(QLatin1String(key.table), QLatin1String(key.column), index));
-    query.addBindValue(match);
+                      .arg(QLatin1String(key.table), QLatin1String(key.column)));
+    query.addBindValue(QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']'));
     query.addBindValue(pattern);
     query.addBindValue(remaining);
     return query.exec();

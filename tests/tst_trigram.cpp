@@ -255,10 +255,12 @@ void TrigramTest::sameListsAsLike()
                 const QString &limit = limits.at(i % limits.size());
                 const QStringList shown = search(&window, searchMode, all.at(i), limit);
                 const QStringList plain = expected(searchMode, all.at(i), limit.toInt());
-                if (shown != plain) {
-                    qDebug() << "key" << mode << "text" << all.at(i) << "limit" << limit;
-                    QCOMPARE(shown, plain);
-                }
+                QVERIFY2(shown == plain,
+                         qPrintable(QStringLiteral("key %1, text \"%2\", limit %3: listed {%4}, "
+                                                   "LIKE gives {%5}")
+                                        .arg(mode)
+                                        .arg(all.at(i), limit, shown.join(QLatin1Char('|')),
+                                             plain.join(QLatin1Char('|')))));
                 ++compared;
             }
         }
