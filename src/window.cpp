@@ -66,15 +66,14 @@ const char *trigramTable(Window::SearchMode mode)
     return "dari_glassman_trigram";
 }
 
-// An index query for rows that hold the three-character runs covering
-// `text`, or an empty string when the index cannot narrow the search: a
-// text of fewer than three characters has no run, % and _ are wildcards that
-// the index knows nothing of, and a broken surrogate would reach SQLite and
-// the index in different forms. The runs are strings of their own, because
-// the index keeps no positions to match a phrase with; runs that do not
-// overlap narrow almost as well as all of them and read a third of the
-// index. A long paste is narrowed enough by its first runs.
-QString trigramQuery(const QString &text)
+// An index query for rows that hold three-character runs of `text`, those
+// starting every `step` characters and the last, or an empty string when the
+// index cannot narrow the search: a text of fewer than three characters has
+// no run, % and _ are wildcards that the index knows nothing of, and a broken
+// surrogate would reach SQLite and the index in different forms. The runs are
+// strings of their own, because the index keeps no positions to match a
+// phrase with. A long paste is narrowed enough by its first runs.
+QString trigramQuery(const QString &text, int step)
 {
     const int maximumRuns = 16;
     const QVector<uint> codes = text.toUcs4();
@@ -82,12 +81,15 @@ QString trigramQuery(const QString &text)
         || QString::fromUcs4(codes.constData(), codes.size()) != text)
         return QString();
     QStringList runs;
-    for (int i = 0; i < codes.size() && runs.size() < maximumRuns; i += 3) {
-        QString run = QString::fromUcs4(codes.constData() + std::min(i, codes.size() - 3), 3);
+    const int last = codes.size() - 3;
+    for (int i = 0; runs.size() < maximumRuns; i += step) {
+        QString run = QString::fromUcs4(codes.constData() + std::min(i, last), 3);
         run.replace(QLatin1Char('"'), QLatin1String("\"\""));
         run = QLatin1Char('"') + run + QLatin1Char('"');
         if (!runs.contains(run))
             runs << run;
+        if (i >= last)
+            break;
     }
     return runs.join(QLatin1String(" AND "));
 }
@@ -104,21 +106,30 @@ QString trigramQuery(const QString &text)
 bool execThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
                          const QString &pattern, int remaining)
 {
-    const QString match = trigramQuery(text);
-    if (match.isEmpty())
-        return false;
     const QString index = QLatin1String(trigramTable(mode));
     const int enough = int(std::sqrt(remaining * 20000.0));
-    query.prepare(QStringLiteral("select rowid from %1 where %1 match ? limit ?").arg(index));
-    query.addBindValue(match);
-    query.addBindValue(enough);
-    // Without the index, or with one SQLite cannot read, the plain statement
-    // runs and gives the warnings it would give anyway.
-    if (!query.exec())
-        return false;
+    // Runs that do not overlap read a third of the index and mostly narrow
+    // enough; when they do not, all runs together may.
     QStringList rows;
-    while (query.next())
-        rows << query.value(0).toString();
+    QString tried;
+    for (const int step : {3, 1}) {
+        const QString match = trigramQuery(text, step);
+        if (match.isEmpty() || match == tried)
+            return false;
+        tried = match;
+        query.prepare(QStringLiteral("select rowid from %1 where %1 match ? limit ?").arg(index));
+        query.addBindValue(match);
+        query.addBindValue(enough);
+        // Without the index, or with one SQLite cannot read, the plain
+        // statement runs and gives the warnings it would give anyway.
+        if (!query.exec())
+            return false;
+        rows.clear();
+        while (query.next())
+            rows << query.value(0).toString();
+        if (rows.size() < enough)
+            break;
+    }
     if (rows.size() >= enough)
         return false;
 
