@@ -94,66 +94,97 @@ QString trigramQuery(const QString &text, int step)
     return runs.join(QLatin1String(" AND "));
 }
 
-// Runs the substring statement on the rows that the key's trigram index
-// offers, if the file has the index, the text suits it and the rows are few;
-// says whether it did. The LIKE on the base table still decides, since the
-// index also folds the case of letters beyond ASCII.
-//
-// Fetching a candidate row costs about fifty times as much as stepping
-// through the key column's index, which stops once the list is full: at a
-// million rows the two take as long when the candidates number about
-// sqrt(remaining * 20000), some 700 for a list of 25.
-bool execThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
-                         const QString &pattern, int remaining)
-{
-    const QString index = QLatin1String(trigramTable(mode));
-    const int enough = int(std::sqrt(remaining * 20000.0));
-    // Runs that do not overlap read a third of the index and mostly narrow
-    // enough; when they do not, all runs together may.
-    QStringList rows;
-    QString tried;
-    for (const int step : {3, 1}) {
-        const QString match = trigramQuery(text, step);
-        if (match.isEmpty() || match == tried)
-            return false;
-        tried = match;
-        query.prepare(QStringLiteral("select rowid from %1 where %1 match ? limit ?").arg(index));
-        query.addBindValue(match);
-        query.addBindValue(enough);
-        // Without the index, or with one SQLite cannot read, the plain
-        // statement runs and gives the warnings it would give anyway.
-        if (!query.exec())
-            return false;
-        rows.clear();
-        while (query.next())
-            rows << query.value(0).toString();
-        if (rows.size() < enough)
-            break;
-    }
-    if (rows.size() >= enough)
-        return false;
-
-    // The candidates go back as one JSON array, so the index is read once.
-    const Window::KeyColumn key = Window::substringColumn(mode);
-    query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
-                                 "(select value from json_each(?)) and %2 like ? "
-                                 "order by %2 limit ?")
-                      .arg(QLatin1String(key.table), QLatin1String(key.column)));
-    query.addBindValue(QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']'));
-    query.addBindValue(pattern);
-    query.addBindValue(remaining);
-    return query.exec();
-}
-
-// Appends the values of the query's rows to the list in one run, which the
-// list lays out once instead of once per item.
-int appendValues(QListWidget *list, QSqlQuery &query)
+// The values of the query's rows, read in one run.
+QStringList readValues(QSqlQuery &query)
 {
     QStringList values;
     while (query.next())
         values << query.value(0).toString();
-    list->insertItems(list->count(), values);
-    return values.size();
+    return values;
+}
+
+// Fewer than `cap` rows that the index offers for `match`, as a JSON array
+// in `rows`; their number, `cap` when there are more, or -1 when the index
+// cannot be read.
+int candidateRows(QSqlQuery &query, const QString &index, const QString &match, int cap,
+                  QString *rows)
+{
+    query.prepare(QStringLiteral("select rowid from %1 where %1 match ? limit ?").arg(index));
+    query.addBindValue(match);
+    query.addBindValue(cap);
+    if (!query.exec())
+        return -1;
+    const QStringList found = readValues(query);
+    *rows = QLatin1Char('[') + found.join(QLatin1Char(',')) + QLatin1Char(']');
+    return found.size();
+}
+
+// Finds the substring part's values through the key's trigram index, if the
+// file has the index and the text suits it, and says whether it did. The
+// LIKE on the base table still decides, since the index also folds the case
+// of letters beyond ASCII. Without the index, or with one SQLite cannot
+// read, the plain statement runs and gives the warnings it would give anyway.
+//
+// Fetching a candidate row costs about fifty times as much as stepping
+// through the key column's index in order, which stops once the list is
+// full. When matches are about as many as candidates, the two take as long
+// at a million rows when the candidates number about
+// sqrt(remaining * 20000), some 700 for a list of 25. Walking the whole
+// column costs as much as fetching some 20000 candidates.
+bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
+                         const QString &pattern, int remaining, QStringList *values)
+{
+    const int maximumCandidates = 20000;
+    const int enough = int(std::sqrt(remaining * 20000.0));
+    const QString index = QLatin1String(trigramTable(mode));
+    const Window::KeyColumn key = Window::substringColumn(mode);
+
+    // Runs that do not overlap read a third of the index and mostly narrow
+    // enough; when they do not, all runs together may.
+    const QString cover = trigramQuery(text, 3);
+    const QString every = trigramQuery(text, 1);
+    if (cover.isEmpty())
+        return false;
+    QString rows;
+    int found = candidateRows(query, index, cover, enough, &rows);
+    if (found >= enough && every != cover)
+        found = candidateRows(query, index, every, enough, &rows);
+    if (found < 0 || (found >= enough && enough >= maximumCandidates))
+        return false;
+
+    if (found >= enough) {
+        // So many rows hold every run that the text is most likely common,
+        // and the column's first rows in order then fill the list.
+        query.prepare(QStringLiteral("select distinct %2 from (select %2 from %1 order by %2 "
+                                     "limit ?) where %2 like ? order by %2 limit ?")
+                          .arg(QLatin1String(key.table), QLatin1String(key.column)));
+        query.addBindValue(50 * enough);
+        query.addBindValue(pattern);
+        query.addBindValue(remaining);
+        if (query.exec()) {
+            *values = readValues(query);
+            if (values->size() == remaining)
+                return true;
+        }
+        // It is not: fetch the candidates unless a walk through the whole
+        // column would be cheaper.
+        found = candidateRows(query, index, every, maximumCandidates, &rows);
+        if (found < 0 || found >= maximumCandidates)
+            return false;
+    }
+
+    // The candidates go back as one JSON array, so the index is read once.
+    query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
+                                 "(select value from json_each(?)) and %2 like ? "
+                                 "order by %2 limit ?")
+                      .arg(QLatin1String(key.table), QLatin1String(key.column)));
+    query.addBindValue(rows);
+    query.addBindValue(pattern);
+    query.addBindValue(remaining);
+    if (!query.exec())
+        return false;
+    *values = readValues(query);
+    return true;
 }
 
 const char rowTemplate[] =
@@ -375,7 +406,10 @@ void Window::updateSuggestions()
         qWarning() << query.lastError();
         return;
     }
-    remaining -= appendValues(ui->listWidget, query);
+    const QStringList prefixValues = readValues(query);
+    // One run of items, laid out once instead of once per item.
+    ui->listWidget->insertItems(ui->listWidget->count(), prefixValues);
+    remaining -= prefixValues.size();
 
     // SQLite's LIKE reads its pattern only up to a NUL character, so a text
     // holding one would list values that do not contain it.
@@ -383,7 +417,8 @@ void Window::updateSuggestions()
         && !text.contains(QChar::Null)) {
         const SearchMode mode = searchMode();
         const QString pattern = QStringLiteral("%_") + text + QStringLiteral("%");
-        if (!execThroughTrigrams(query, mode, text, pattern, remaining)) {
+        QStringList values;
+        if (!findThroughTrigrams(query, mode, text, pattern, remaining, &values)) {
             const KeyColumn substring = substringColumn(mode);
             query.prepare(
                 QStringLiteral("select distinct %2 from %1 where %2 like ? "
@@ -393,8 +428,9 @@ void Window::updateSuggestions()
             query.addBindValue(remaining);
             if (!query.exec())
                 qWarning() << query.lastError();
+            values = readValues(query);
         }
-        appendValues(ui->listWidget, query);
+        ui->listWidget->insertItems(ui->listWidget->count(), values);
     }
 
     ui->listWidget->verticalScrollBar()->setSliderPosition(0);

@@ -75,6 +75,17 @@ QStringList fixture(bool withIndex)
                                      "(%1, %1, %1, %1)")
                           .arg(quoted(value));
     }
+    // Many rows sharing their runs, more than a short walk reads, some
+    // holding the text only at their start, where the substring part does
+    // not look.
+    const QString numbers = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 8000) ");
+    statements << numbers
+                      + "insert into english (english) select case i % 2 when 0 then 'trigram' "
+                        "else 'x trigram' end || i from n"
+               << numbers
+                      + "insert into dari (glassman, ipa, persian, dari) select 'khaana' || i, "
+                        "'xɑna' || i, 'خانه' || i, 'خانه' || i from n";
     // Upper-case twins of sample values, so that case decides more matches.
     statements
         << "insert into english (english) select upper(english) from english where eid % 7 = 0"
