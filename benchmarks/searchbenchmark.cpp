@@ -1,10 +1,12 @@
-// searchbenchmark: times the suggestions that one keystroke brings up.
+// searchbenchmark: times what the user waits for at each keystroke and pick.
 //
 //     searchbenchmark PATH
 //
-// PATH is a dictionary named orvantis2.db, usually written by makedictionary.
-// The benchmark runs in its directory, because the window opens orvantis2.db
-// from the current directory, and drives a real Window through its widgets.
+// PATH is a dictionary named orvantis2.db. The benchmark runs in its
+// directory, because the window opens orvantis2.db from the current
+// directory, and drives a real Window through its widgets. Every list the
+// window shows is checked against the plain statements that define it; a
+// difference, or a warning from the window, makes the benchmark fail.
 
 #include "window.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlError>
@@ -26,19 +29,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <random>
 
 namespace {
 
-// Runs of each case after the warm-up, unless the time budget runs out first:
-// a substring search that scans the whole table can take a tenth of a second.
-const int warmUpRuns = 5;
-const int maximumRuns = 200;
-const int minimumRuns = 10;
-const qint64 budgetNanoseconds = 2000000000;
+// Texts drawn for each key and kind of keystroke; each is typed once to check
+// the list and warm the cache, then timed this many times.
+const int timedRuns = 3;
+const int prefixTexts = 100;
+const int shortSubstringTexts = 40;
+const int substringTexts = 60;
+const int picks = 60;
+const int longListTexts = 4;
+const int longListPicks = 10;
 
 const int limit = 25;
-const double targetMilliseconds = 2.0;
+const int largestLimit = 100000;
 
 QTextStream &out()
 {
@@ -46,157 +54,254 @@ QTextStream &out()
     return stream;
 }
 
-QTextStream &err()
+[[noreturn]] void fail(const QString &message)
 {
-    static QTextStream stream(stderr);
-    return stream;
+    out().flush();
+    QTextStream(stderr) << "searchbenchmark: " << message << '\n';
+    std::exit(1);
 }
 
-struct Source
+void failOnWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    const char *table;
-    const char *column;
-};
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QSqlError")))
+        fail(QStringLiteral("the window warned: ") + message);
+    if (type == QtFatalMsg)
+        std::abort();
+}
 
-// What Window::updateSuggestions searches; keep these in step with window.cpp.
-Source prefixSource(Window::SearchMode mode)
+const char *modeName(Window::SearchMode mode)
 {
     switch (mode) {
     case Window::English:
-        return {"english", "english"};
+        return "English";
     case Window::IPA:
-        return {"dari", "ipa"};
+        return "IPA";
     case Window::Dari:
-        return {"dic", "persian"};
+        return "Dari";
     case Window::Glassman:
         break;
     }
-    return {"dari", "glassman"};
+    return "Glassman";
 }
 
-Source substringSource(Window::SearchMode mode)
-{
-    if (mode == Window::Dari)
-        return {"dari", "dari"};
-    return prefixSource(mode);
-}
-
-QString modeName(Window::SearchMode mode)
-{
-    switch (mode) {
-    case Window::English:
-        return QStringLiteral("English");
-    case Window::IPA:
-        return QStringLiteral("IPA");
-    case Window::Dari:
-        return QStringLiteral("Dari");
-    case Window::Glassman:
-        break;
-    }
-    return QStringLiteral("Glassman");
-}
-
-QString sql(const char *pattern, Source source)
-{
-    return QString::fromLatin1(pattern).arg(QLatin1String(source.table),
-                                            QLatin1String(source.column));
-}
-
-struct Case
-{
-    Window::SearchMode mode;
-    QString text;
-};
-
-// Texts of one to five characters for each key: first prefixes that match
-// thousands or hundreds of the headwords makedictionary writes, then prefixes
-// that match only a few, so that the substring search has room to run.
-QVector<Case> cases()
-{
-    const QStringList english = {"s", "st", "str", "stre", "strea",
-                                 "x", "ex", "kiq", "omur", "mourd"};
-    const QStringList ipa = {"k", "kɑ", "kɑr", "kɑra", "dʒatʃ", "ʒ", "uʒ", "ʒul", "fumu", "qɑbʊk"};
-    const QStringList glassman = {"a", "ka", "sha", "shaa", "shaar",
-                                  "u", "ew", "ezq", "yong", "gholo"};
-    const QStringList dari = {"ا", "کا", "کار", "کارا", "کارنا", "ژ", "ژغ", "ژشگ", "زنیم", "بیکله"};
-
-    QVector<Case> all;
-    for (const QString &text : english)
-        all.append({Window::English, text});
-    for (const QString &text : ipa)
-        all.append({Window::IPA, text});
-    for (const QString &text : glassman)
-        all.append({Window::Glassman, text});
-    for (const QString &text : dari)
-        all.append({Window::Dari, text});
-    return all;
-}
-
-struct Timing
-{
-    double median = 0;
-    double percentile95 = 0;
-    int runs = 0;
-    int items = 0;
-};
-
-Timing measure(const std::function<int()> &once, const std::function<void()> &between)
-{
-    Timing timing;
-    for (int i = 0; i < warmUpRuns; ++i) {
-        once();
-        between();
-    }
-
-    QVector<double> milliseconds;
-    QElapsedTimer budget;
-    budget.start();
-    while (milliseconds.size() < maximumRuns
-           && (milliseconds.size() < minimumRuns || budget.nsecsElapsed() < budgetNanoseconds)) {
-        QElapsedTimer timer;
-        timer.start();
-        timing.items = once();
-        milliseconds.append(timer.nsecsElapsed() / 1e6);
-        between();
-    }
-
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const int n = milliseconds.size();
-    timing.runs = n;
-    timing.median =
-        n % 2 ? milliseconds.at(n / 2) : (milliseconds.at(n / 2 - 1) + milliseconds.at(n / 2)) / 2;
-    timing.percentile95 = milliseconds.at(int(std::ceil(0.95 * n)) - 1);
-    return timing;
-}
-
-QString queryPlan(const QString &statement)
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("explain query plan ") + statement))
-        return query.lastError().text();
-    QStringList steps;
-    while (query.next())
-        steps << query.value(3).toString();
-    return steps.join(QStringLiteral("; "));
-}
-
-QVariant scalar(const QString &statement, const QVariantList &values = {})
+QSqlQuery run(const QString &statement, const QVariantList &values)
 {
     QSqlQuery query;
     query.prepare(statement);
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec() || !query.next()) {
-        err() << "searchbenchmark: " << query.lastError().text() << '\n';
-        return QVariant();
-    }
-    return query.value(0);
+    if (!query.exec())
+        fail(statement + QStringLiteral(": ") + query.lastError().text());
+    return query;
 }
 
-QString number(double value)
+QString sql(const char *pattern, Window::KeyColumn key)
 {
-    return QString::number(value, 'f', value < 10 ? 3 : 1);
+    return QString::fromLatin1(pattern).arg(QLatin1String(key.table), QLatin1String(key.column));
 }
+
+// The list that the search rules ask for, from the plain statements: GLOB
+// for the exact prefix, LIKE for the substring part.
+QStringList expectedList(Window::SearchMode mode, const QString &text, bool substring, int max)
+{
+    QString glob = text;
+    glob.replace(QLatin1Char('['), QLatin1String("[[]"))
+        .replace(QLatin1Char('*'), QLatin1String("[*]"))
+        .replace(QLatin1Char('?'), QLatin1String("[?]"));
+    QSqlQuery prefix = run(
+        sql("select %2 from %1 where %2 glob ? order by %2 limit ?", Window::prefixColumn(mode)),
+        {glob + QLatin1Char('*'), max});
+    QStringList list;
+    while (prefix.next())
+        list << prefix.value(0).toString();
+    if (!substring || text.size() < 2 || list.size() >= max)
+        return list;
+    QSqlQuery rest = run(sql("select distinct %2 from %1 where %2 like ? order by %2 limit ?",
+                             Window::substringColumn(mode)),
+                         {QStringLiteral("%_") + text + QLatin1Char('%'), max - list.size()});
+    while (rest.next())
+        list << rest.value(0).toString();
+    return list;
+}
+
+struct Figures
+{
+    QVector<double> milliseconds;
+    qint64 items = 0;
+
+    double percentile(double p) const
+    {
+        if (milliseconds.isEmpty())
+            return 0;
+        QVector<double> sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(std::max(0, int(std::ceil(p * sorted.size())) - 1));
+    }
+    QString cell() const
+    {
+        const auto number = [](double value) {
+            return QString::number(value, 'f', value < 10 ? 2 : 0);
+        };
+        return number(percentile(0.5)) + QStringLiteral(" / ") + number(percentile(0.95));
+    }
+};
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+class Benchmark
+{
+public:
+    Benchmark(Window &window)
+        : window(window)
+        , searchEdit(window.findChild<QLineEdit *>(QStringLiteral("searchEdit")))
+        , numberEdit(window.findChild<QLineEdit *>(QStringLiteral("numberEdit")))
+        , comboBox(window.findChild<QComboBox *>(QStringLiteral("comboBox")))
+        , checkBox(window.findChild<QCheckBox *>(QStringLiteral("substringCheckBox")))
+        , list(window.findChild<QListWidget *>(QStringLiteral("listWidget")))
+    {
+        if (!searchEdit || !numberEdit || !comboBox || !checkBox || !list)
+            fail(QStringLiteral("the window lacks a widget it is driven through"));
+    }
+
+    void setMode(Window::SearchMode mode) { comboBox->setCurrentIndex(mode); }
+
+    void setLimit(int value)
+    {
+        numberEdit->setText(QString::number(value));
+        emit numberEdit->textEdited(numberEdit->text());
+    }
+
+    // Values of the key's substring column at random rows, and pieces of them.
+    QString randomValue(Window::SearchMode mode)
+    {
+        const Window::KeyColumn key = Window::substringColumn(mode);
+        const QString table = QLatin1String(key.table);
+        if (!lastRow.contains(table)) {
+            QSqlQuery max = run(sql("select max(rowid) from %1", key), {});
+            max.next();
+            lastRow.insert(table, max.value(0).toLongLong());
+        }
+        std::uniform_int_distribution<qint64> row(1, lastRow.value(table));
+        for (;;) {
+            QSqlQuery query =
+                run(sql("select %2 from %1 where rowid = ?", key), {QVariant(row(random))});
+            if (query.next())
+                return query.value(0).toString();
+        }
+    }
+
+    QString randomPiece(Window::SearchMode mode, int length, bool inside)
+    {
+        for (;;) {
+            const QString value = randomValue(mode);
+            if (value.size() < length + (inside ? 1 : 0))
+                continue;
+            const int first = inside ? 1 : 0;
+            std::uniform_int_distribution<int> start(first, value.size() - length);
+            const QString piece = value.mid(start(random), length);
+            if (!piece.trimmed().isEmpty())
+                return piece;
+        }
+    }
+
+    // A piece of a value with one letter swapped for a letter of another
+    // value: a typing mistake, which usually matches nothing.
+    QString mistyped(Window::SearchMode mode, int length)
+    {
+        QString piece = randomPiece(mode, length, true);
+        const QString other = randomPiece(mode, 1, false);
+        std::uniform_int_distribution<int> at(1, length - 1);
+        piece[at(random)] = other.at(0);
+        return piece;
+    }
+
+    int pick(int size)
+    {
+        std::uniform_int_distribution<int> row(0, size - 1);
+        return row(random);
+    }
+
+    // One keystroke: the edit arrives and the window rebuilds the list. With
+    // `repaint`, also the list's layout and the painting of the window.
+    double type(const QString &text, bool repaint)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        searchEdit->setText(text);
+        emit searchEdit->textEdited(text);
+        if (repaint) {
+            QApplication::processEvents();
+            window.repaint();
+        }
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        QApplication::processEvents();
+        return elapsed;
+    }
+
+    // Types `text` once and checks the list, then times it.
+    double timedKeystroke(Window::SearchMode mode, const QString &text, bool substring, int max,
+                          bool repaint)
+    {
+        checkBox->setChecked(substring);
+        QApplication::processEvents();
+        type(text, repaint);
+        check(mode, text, substring, max);
+        QVector<double> times;
+        for (int i = 0; i < timedRuns; ++i)
+            times << type(text, repaint);
+        return median(times);
+    }
+
+    // Picking an item: the entry view fills and the window repaints.
+    double timedPick(int row)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        list->setCurrentRow(row);
+        QApplication::processEvents();
+        window.repaint();
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (list->currentRow() != row)
+            fail(QStringLiteral("picking row %1 did not make it current").arg(row));
+        return elapsed;
+    }
+
+    int count() const { return list->count(); }
+
+private:
+    void check(Window::SearchMode mode, const QString &text, bool substring, int max)
+    {
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        const QStringList expected = expectedList(mode, text, substring, max);
+        if (shown != expected)
+            fail(
+                QStringLiteral("%1 \"%2\"%3, limit %4: the window listed %5 items, the plain "
+                               "statements %6; first difference at %7")
+                    .arg(QLatin1String(modeName(mode)), text,
+                         substring ? QStringLiteral(" with substrings") : QString())
+                    .arg(max)
+                    .arg(shown.size())
+                    .arg(expected.size())
+                    .arg(std::mismatch(shown.begin(), shown.end(), expected.begin(), expected.end())
+                             .first
+                         - shown.begin()));
+    }
+
+    Window &window;
+    QLineEdit *searchEdit;
+    QLineEdit *numberEdit;
+    QComboBox *comboBox;
+    QCheckBox *checkBox;
+    QListWidget *list;
+    QHash<QString, qint64> lastRow;
+    std::mt19937_64 random{20261216};
+};
 
 } // namespace
 
@@ -205,172 +310,111 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The IPA and Persian texts in the table print whatever the locale.
+    // The IPA and Persian texts print whatever the locale.
     out().setCodec("UTF-8");
 
     const QStringList args = app.arguments();
     if (args.size() != 2) {
-        err() << "usage: searchbenchmark PATH\n"
-                 "Times the suggestions of a Window on the dictionary PATH, which must be named "
-                 "orvantis2.db.\n";
+        QTextStream(stderr) << "usage: searchbenchmark PATH\n"
+                               "Times the suggestions of a Window on the dictionary PATH, which "
+                               "must be named orvantis2.db.\n";
         return 2;
     }
     const QFileInfo file(args.at(1));
     if (!file.isFile() || file.fileName() != QLatin1String("orvantis2.db")) {
         // SQLite would quietly make an empty dictionary of a missing file.
-        err() << "searchbenchmark: " << args.at(1) << " is not a file named orvantis2.db\n";
-        return 1;
+        fail(args.at(1) + QStringLiteral(" is not a file named orvantis2.db"));
     }
     QDir::setCurrent(file.absolutePath());
+    qInstallMessageHandler(failOnWarnings);
 
     Window window;
     if (window.hasStartupFailed())
         return 1;
+    window.resize(900, 640);
     window.show();
     QApplication::processEvents();
+    Benchmark bench(window);
 
-    auto *searchEdit = window.findChild<QLineEdit *>(QStringLiteral("searchEdit"));
-    auto *numberEdit = window.findChild<QLineEdit *>(QStringLiteral("numberEdit"));
-    auto *comboBox = window.findChild<QComboBox *>(QStringLiteral("comboBox"));
-    auto *substringCheckBox = window.findChild<QCheckBox *>(QStringLiteral("substringCheckBox"));
-    auto *listWidget = window.findChild<QListWidget *>(QStringLiteral("listWidget"));
-    if (!searchEdit || !numberEdit || !comboBox || !substringCheckBox || !listWidget) {
-        err() << "searchbenchmark: the window lacks a widget it is driven through\n";
-        return 1;
-    }
-    numberEdit->setText(QString::number(limit));
-    emit numberEdit->textEdited(numberEdit->text());
+    QSqlQuery headwords = run(QStringLiteral("select count(*) from dari"), {});
+    headwords.next();
+    QSqlQuery trigram = run(QStringLiteral("select count(*) from sqlite_master where name like "
+                                           "'%_trigram'"),
+                            {});
+    trigram.next();
+    QSqlQuery version = run(QStringLiteral("select sqlite_version()"), {});
+    version.next();
+    out() << "Dictionary " << file.absoluteFilePath() << ": " << headwords.value(0).toLongLong()
+          << " headwords, " << (trigram.value(0).toInt() ? "with" : "without")
+          << " trigram indexes\nQt " << qVersion() << ", SQLite " << version.value(0).toString()
+          << "; milliseconds, median / 95th percentile over the texts, each the median of "
+          << timedRuns << " keystrokes\n\n";
 
-    const qlonglong headwords = scalar(QStringLiteral("select count(*) from dari")).toLongLong();
-    out() << "Dictionary " << file.absoluteFilePath() << ": " << headwords << " headwords\n"
-          << "Qt " << qVersion() << ", SQLite "
-          << scalar(QStringLiteral("select sqlite_version()")).toString() << ", limit " << limit
-          << ", up to " << maximumRuns << " runs a case after " << warmUpRuns
-          << " warm-up runs\n\n";
-
-    out() << "Query plans of the suggestion statements:\n";
-    for (int mode = Window::English; mode <= Window::Dari; ++mode) {
-        const auto searchMode = Window::SearchMode(mode);
-        const Source prefix = prefixSource(searchMode);
-        const Source substring = substringSource(searchMode);
-        out() << "  " << modeName(searchMode).leftJustified(9) << "prefix:    "
-              << queryPlan(sql("select %2 from %1 where %2 >= 'a' and %2 < 'b' order by %2 "
-                               "limit 25",
-                               prefix))
-              << '\n'
-              << "  " << QString().leftJustified(9) << "substring: "
-              << queryPlan(sql("select distinct %2 from %1 where %2 like '%_a%' order by %2 "
-                               "limit 25",
-                               substring))
-              << '\n'
-              << "  " << QString().leftJustified(9) << "full scan: "
-              << queryPlan(
-                     sql("select %2 from %1 where substr(%2,1,1)='a' order by %2 limit 25", prefix))
-              << '\n';
-    }
-    out() << '\n';
-
-    const QStringList header = {"mode",   "text",  "substring", "runs",         "median ms",
-                                "p95 ms", "items", "matches",   "full scan ms", "full/indexed"};
-    const QVector<int> widths = {9, 8, 10, 5, 10, 9, 6, 8, 13, 12};
-    const auto printRow = [&](const QStringList &cells) {
-        QString line;
-        for (int i = 0; i < cells.size(); ++i)
-            line += i < 2 ? cells.at(i).leftJustified(widths.at(i)) + QLatin1Char(' ')
-                          : cells.at(i).rightJustified(widths.at(i)) + QLatin1Char(' ');
-        out() << line.trimmed() << '\n';
+    const QStringList header = {"key",  "prefix",         "substring 2",       "substring 3+",
+                                "pick", "100000: prefix", "100000: substring", "100000: pick",
+                                "items"};
+    const auto printRow = [](const QStringList &cells) {
+        QString line = cells.first().leftJustified(9);
+        for (int i = 1; i < cells.size(); ++i)
+            line += cells.at(i).rightJustified(i < 5 ? 14 : 18);
+        out() << line << '\n';
         out().flush();
     };
     printRow(header);
 
-    // Lets the list lay itself out between keystrokes, as it would while the
-    // user types, without counting that as part of the keystroke.
-    const auto settle = [] { QApplication::processEvents(); };
+    std::uniform_int_distribution<int> prefixLength(1, 5);
+    std::uniform_int_distribution<int> pieceLength(3, 8);
+    std::mt19937 lengths(7);
+    for (int m = Window::English; m <= Window::Dari; ++m) {
+        const auto mode = Window::SearchMode(m);
+        bench.setMode(mode);
+        bench.setLimit(limit);
 
-    double worstMedian = -1;
-    QString worstCase;
-    double worstSubstringMedian = -1;
-    QString worstSubstringCase;
-    for (const Case &c : cases()) {
-        comboBox->setCurrentIndex(c.mode);
-        const Source prefix = prefixSource(c.mode);
-
-        const qlonglong matches =
-            scalar(sql("select count(*) from %1 where substr(%2,1,?)=?", prefix),
-                   {c.text.size(), c.text})
-                .toLongLong();
-
-        // The prefix statement written without a range on the column, which
-        // SQLite can answer only by reading every row until it has enough. A
-        // QSqlQuery runs on the default connection, which is the window's.
-        const QString fullScanSql =
-            sql("select %2 from %1 where substr(%2,1,?)=? order by %2 limit ?", prefix);
-        const Timing fullScan = measure(
-            [&] {
-                QSqlQuery query;
-                query.prepare(fullScanSql);
-                query.addBindValue(c.text.size());
-                query.addBindValue(c.text);
-                query.addBindValue(limit);
-                if (!query.exec())
-                    err() << "searchbenchmark: " << query.lastError().text() << '\n';
-                int rows = 0;
-                while (query.next())
-                    ++rows;
-                return rows;
-            },
-            [] {});
-
-        for (const bool substring : {false, true}) {
-            substringCheckBox->setChecked(substring);
-            settle();
-            const Timing keystroke = measure(
-                [&] {
-                    searchEdit->setText(c.text);
-                    emit searchEdit->textEdited(c.text);
-                    return listWidget->count();
-                },
-                settle);
-
-            QStringList cells = {modeName(c.mode),
-                                 c.text,
-                                 substring ? QStringLiteral("on") : QStringLiteral("off"),
-                                 QString::number(keystroke.runs),
-                                 number(keystroke.median),
-                                 number(keystroke.percentile95),
-                                 QString::number(keystroke.items),
-                                 QString::number(matches)};
-            const QString name =
-                modeName(c.mode) + QStringLiteral(" \"") + c.text + QLatin1Char('"');
-            if (substring) {
-                cells << QStringLiteral("") << QStringLiteral("");
-                if (keystroke.median > worstSubstringMedian) {
-                    worstSubstringMedian = keystroke.median;
-                    worstSubstringCase = name;
-                }
-            } else {
-                cells << number(fullScan.median)
-                      << QString::number(fullScan.median / keystroke.median, 'f', 1);
-                if (fullScan.items != keystroke.items) {
-                    err() << "searchbenchmark: the window listed " << keystroke.items
-                          << " items for " << c.text << ", the full scan " << fullScan.items
-                          << '\n';
-                }
-                if (keystroke.median > worstMedian) {
-                    worstMedian = keystroke.median;
-                    worstCase = name;
-                }
-            }
-            printRow(cells);
+        Figures prefix, shortSubstring, substring, pick, longPrefix, longKeystroke, longPick;
+        QString slowest;
+        double slowestTime = -1;
+        for (int i = 0; i < prefixTexts; ++i) {
+            const QString text = bench.randomPiece(mode, prefixLength(lengths), false);
+            prefix.milliseconds << bench.timedKeystroke(mode, text, false, limit, false);
+            if (i < picks && bench.count() > 0)
+                pick.milliseconds << bench.timedPick(bench.pick(bench.count()));
         }
-    }
+        for (int i = 0; i < shortSubstringTexts; ++i) {
+            const QString text = bench.randomPiece(mode, 2, true);
+            shortSubstring.milliseconds << bench.timedKeystroke(mode, text, true, limit, false);
+        }
+        for (int i = 0; i < substringTexts; ++i) {
+            const int length = pieceLength(lengths);
+            const QString text =
+                i % 3 == 2 ? bench.mistyped(mode, length) : bench.randomPiece(mode, length, true);
+            const double time = bench.timedKeystroke(mode, text, true, limit, false);
+            substring.milliseconds << time;
+            if (time > slowestTime) {
+                slowestTime = time;
+                slowest = text;
+            }
+        }
 
-    out() << "\nWorst prefix-only median: " << number(worstMedian) << " ms (" << worstCase
-          << "), against a target of " << targetMilliseconds
-          << " ms per keystroke at 1 000 000 headwords, on " << headwords
-          << " headwords: " << (worstMedian <= targetMilliseconds ? "within" : "over")
-          << " the target\n"
-          << "Worst median with the substring box ticked: " << number(worstSubstringMedian)
-          << " ms (" << worstSubstringCase << ")\n";
+        bench.setLimit(largestLimit);
+        for (int i = 0; i < longListTexts; ++i) {
+            const QString text = bench.randomPiece(mode, 1, false);
+            longPrefix.milliseconds << bench.timedKeystroke(mode, text, false, largestLimit, true);
+        }
+        for (int i = 0; i < longListTexts; ++i) {
+            const QString text = bench.randomPiece(mode, 2, false);
+            longKeystroke.milliseconds
+                << bench.timedKeystroke(mode, text, true, largestLimit, true);
+            longKeystroke.items += bench.count();
+            for (int j = 0; j < longListPicks / longListTexts + 1 && bench.count() > 0; ++j)
+                longPick.milliseconds << bench.timedPick(bench.pick(bench.count()));
+        }
+
+        printRow({QLatin1String(modeName(mode)), prefix.cell(), shortSubstring.cell(),
+                  substring.cell(), pick.cell(), longPrefix.cell(), longKeystroke.cell(),
+                  longPick.cell(), QString::number(longKeystroke.items / longListTexts)});
+        out() << "          slowest substring text: \"" << slowest << "\", "
+              << QString::number(slowestTime, 'f', 1) << " ms\n";
+    }
+    out() << "\nEvery list matched the plain statements.\n";
     return 0;
 }

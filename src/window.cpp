@@ -13,41 +13,15 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTextEdit>
 #include <QVariant>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
-
-struct KeyColumn
-{
-    const char *table;
-    const char *column;
-};
-
-// Where the suggestions of each search key come from. Dari suggestions are
-// listed from the headword list `dic`; their substring matches from the
-// script form kept beside each headword.
-KeyColumn prefixColumn(Window::SearchMode mode)
-{
-    switch (mode) {
-    case Window::English:
-        return {"english", "english"};
-    case Window::IPA:
-        return {"dari", "ipa"};
-    case Window::Dari:
-        return {"dic", "persian"};
-    case Window::Glassman:
-        break;
-    }
-    return {"dari", "glassman"};
-}
-
-KeyColumn substringColumn(Window::SearchMode mode)
-{
-    if (mode == Window::Dari)
-        return {"dari", "dari"};
-    return prefixColumn(mode);
-}
 
 // The smallest text that sorts after every text beginning with `prefix`, or a
 // null string when there is none (a prefix made only of U+10FFFF). SQLite
@@ -75,6 +49,144 @@ QString prefixUpperBound(const QString &prefix)
     return QString();
 }
 
+// The trigram index over each search key's substring column, which
+// orvantis-build writes beside the tables.
+const char *trigramTable(Window::SearchMode mode)
+{
+    switch (mode) {
+    case Window::English:
+        return "english_trigram";
+    case Window::IPA:
+        return "dari_ipa_trigram";
+    case Window::Dari:
+        return "dari_dari_trigram";
+    case Window::Glassman:
+        break;
+    }
+    return "dari_glassman_trigram";
+}
+
+// An index query for rows that hold three-character runs of `text`, those
+// starting every `step` characters and the last, or an empty string when the
+// index cannot narrow the search: a text of fewer than three characters has
+// no run, % and _ are wildcards that the index knows nothing of, and a broken
+// surrogate would reach SQLite and the index in different forms. The runs are
+// strings of their own, because the index keeps no positions to match a
+// phrase with. A long paste is narrowed enough by its first runs.
+QString trigramQuery(const QString &text, int step)
+{
+    const int maximumRuns = 16;
+    const QVector<uint> codes = text.toUcs4();
+    if (codes.size() < 3 || text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))
+        || QString::fromUcs4(codes.constData(), codes.size()) != text)
+        return QString();
+    QStringList runs;
+    const int last = codes.size() - 3;
+    for (int i = 0; runs.size() < maximumRuns; i += step) {
+        QString run = QString::fromUcs4(codes.constData() + std::min(i, last), 3);
+        run.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        run = QLatin1Char('"') + run + QLatin1Char('"');
+        if (!runs.contains(run))
+            runs << run;
+        if (i >= last)
+            break;
+    }
+    return runs.join(QLatin1String(" AND "));
+}
+
+// The values of the query's rows, read in one run.
+QStringList readValues(QSqlQuery &query)
+{
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+// Fewer than `cap` rows that the index offers for `match`, as a JSON array
+// in `rows`; their number, `cap` when there are more, or -1 when the index
+// cannot be read.
+int candidateRows(QSqlQuery &query, const QString &index, const QString &match, int cap,
+                  QString *rows)
+{
+    query.prepare(QStringLiteral("select rowid from %1 where %1 match ? limit ?").arg(index));
+    query.addBindValue(match);
+    query.addBindValue(cap);
+    if (!query.exec())
+        return -1;
+    const QStringList found = readValues(query);
+    *rows = QLatin1Char('[') + found.join(QLatin1Char(',')) + QLatin1Char(']');
+    return found.size();
+}
+
+// Finds the substring part's values through the key's trigram index, if the
+// file has the index and the text suits it, and says whether it did. The
+// LIKE on the base table still decides, since the index also folds the case
+// of letters beyond ASCII. Without the index, or with one SQLite cannot
+// read, the plain statement runs and gives the warnings it would give anyway.
+//
+// Fetching a candidate row costs about fifty times as much as stepping
+// through the key column's index in order, which stops once the list is
+// full. When matches are about as many as candidates, the two take as long
+// at a million rows when the candidates number about
+// sqrt(remaining * 20000), some 700 for a list of 25. Walking the whole
+// column costs as much as fetching some 20000 candidates.
+bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
+                         const QString &pattern, int remaining, QStringList *values)
+{
+    const int maximumCandidates = 20000;
+    const int enough = int(std::sqrt(remaining * 20000.0));
+    const QString index = QLatin1String(trigramTable(mode));
+    const Window::KeyColumn key = Window::substringColumn(mode);
+
+    // Runs that do not overlap read a third of the index and mostly narrow
+    // enough; when they do not, all runs together may.
+    const QString cover = trigramQuery(text, 3);
+    const QString every = trigramQuery(text, 1);
+    if (cover.isEmpty())
+        return false;
+    QString rows;
+    int found = candidateRows(query, index, cover, enough, &rows);
+    if (found >= enough && every != cover)
+        found = candidateRows(query, index, every, enough, &rows);
+    if (found < 0 || (found >= enough && enough >= maximumCandidates))
+        return false;
+
+    if (found >= enough) {
+        // So many rows hold every run that the text is most likely common,
+        // and the column's first rows in order then fill the list.
+        query.prepare(QStringLiteral("select distinct %2 from (select %2 from %1 order by %2 "
+                                     "limit ?) where %2 like ? order by %2 limit ?")
+                          .arg(QLatin1String(key.table), QLatin1String(key.column)));
+        query.addBindValue(50 * enough);
+        query.addBindValue(pattern);
+        query.addBindValue(remaining);
+        if (query.exec()) {
+            *values = readValues(query);
+            if (values->size() == remaining)
+                return true;
+        }
+        // It is not: fetch the candidates unless a walk through the whole
+        // column would be cheaper.
+        found = candidateRows(query, index, every, maximumCandidates, &rows);
+        if (found < 0 || found >= maximumCandidates)
+            return false;
+    }
+
+    // The candidates go back as one JSON array, so the index is read once.
+    query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
+                                 "(select value from json_each(?)) and %2 like ? "
+                                 "order by %2 limit ?")
+                      .arg(QLatin1String(key.table), QLatin1String(key.column)));
+    query.addBindValue(rows);
+    query.addBindValue(pattern);
+    query.addBindValue(remaining);
+    if (!query.exec())
+        return false;
+    *values = readValues(query);
+    return true;
+}
+
 const char rowTemplate[] =
     "<tr><td style=\"font-family: Tahoma,sans-serif; text-align: left; background-color: "
     "rgb(235,235,235); padding: 3px; padding-right: 6px; font-weight: bold;\">%1</td>"
@@ -100,6 +212,30 @@ const char *entryStatement(Window::SearchMode mode)
 }
 
 } // namespace
+
+// Dari suggestions are listed from the headword list `dic`; their substring
+// matches from the script form kept beside each headword.
+Window::KeyColumn Window::prefixColumn(SearchMode mode)
+{
+    switch (mode) {
+    case English:
+        return {"english", "english"};
+    case IPA:
+        return {"dari", "ipa"};
+    case Dari:
+        return {"dic", "persian"};
+    case Glassman:
+        break;
+    }
+    return {"dari", "glassman"};
+}
+
+Window::KeyColumn Window::substringColumn(SearchMode mode)
+{
+    if (mode == Dari)
+        return {"dari", "dari"};
+    return prefixColumn(mode);
+}
 
 Window::Window(QWidget *parent)
     : QMainWindow(parent)
@@ -247,6 +383,8 @@ void Window::updateSuggestions()
         return;
 
     QSqlQuery query{QString(), QSqlDatabase()};
+    // Rows are read once, in order: no need to keep them for going back.
+    query.setForwardOnly(true);
     const int limit = ui->numberEdit->text().toInt(nullptr, 10);
     int remaining = limit;
 
@@ -268,25 +406,31 @@ void Window::updateSuggestions()
         qWarning() << query.lastError();
         return;
     }
-    while (query.next()) {
-        ui->listWidget->insertItem(ui->listWidget->count(), query.value(0).toString());
-        --remaining;
-    }
+    const QStringList prefixValues = readValues(query);
+    // One run of items, laid out once instead of once per item.
+    ui->listWidget->insertItems(ui->listWidget->count(), prefixValues);
+    remaining -= prefixValues.size();
 
     // SQLite's LIKE reads its pattern only up to a NUL character, so a text
     // holding one would list values that do not contain it.
     if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0
         && !text.contains(QChar::Null)) {
-        const KeyColumn substring = substringColumn(searchMode());
-        query.prepare(QStringLiteral("select distinct %2 from %1 where %2 like ? "
-                                     "order by %2 limit ?")
-                          .arg(QLatin1String(substring.table), QLatin1String(substring.column)));
-        query.addBindValue(QStringLiteral("%_") + text + QStringLiteral("%"));
-        query.addBindValue(remaining);
-        if (!query.exec())
-            qWarning() << query.lastError();
-        while (query.next())
-            ui->listWidget->insertItem(ui->listWidget->count(), query.value(0).toString());
+        const SearchMode mode = searchMode();
+        const QString pattern = QStringLiteral("%_") + text + QStringLiteral("%");
+        QStringList values;
+        if (!findThroughTrigrams(query, mode, text, pattern, remaining, &values)) {
+            const KeyColumn substring = substringColumn(mode);
+            query.prepare(
+                QStringLiteral("select distinct %2 from %1 where %2 like ? "
+                               "order by %2 limit ?")
+                    .arg(QLatin1String(substring.table), QLatin1String(substring.column)));
+            query.addBindValue(pattern);
+            query.addBindValue(remaining);
+            if (!query.exec())
+                qWarning() << query.lastError();
+            values = readValues(query);
+        }
+        ui->listWidget->insertItems(ui->listWidget->count(), values);
     }
 
     ui->listWidget->verticalScrollBar()->setSliderPosition(0);

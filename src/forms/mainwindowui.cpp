@@ -43,6 +43,9 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
     listWidget = new QListWidget(centralwidget);
     listWidget->setObjectName(QString::fromUtf8("listWidget"));
+    // Every item is one line of text. Measuring each of a hundred thousand
+    // of them would stall the first repaint of a long list.
+    listWidget->setUniformItemSizes(true);
     verticalLayout->addWidget(listWidget);
 
     substringCheckBox = new QCheckBox(centralwidget);

@@ -1,0 +1,327 @@
+#include "testsupport.h"
+#include "window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <random>
+
+// Substring suggestions found through the trigram indexes are the ones the
+// plain LIKE statement gives, on a file with the indexes and on one without.
+
+namespace {
+
+const int textsPerKey = 600;
+
+// Values that the index and LIKE could tell apart: letters whose case only
+// the index folds, texts at the very start of a value, wildcards, quotes.
+QStringList extraValues()
+{
+    return {"ÄBCDE",      "äbcde",    "xäbcde",    "xÄbcde",   "XABCDE",       "xabcde",
+            "İstanbul",   "istanbul", "xİstanbul", "KELVIN",   "x\u212Aelvin", "ΣΊΣΥΦΟΣ",
+            "xσίσυφος",   "Straße",   "xSTRASSE",  "50% off",  "x50% off",     "a_b_c",
+            "xa_b_c",     "x%y%z",    "it's",      "xit's",    "\"quoted\"",   "x\"\"\"y",
+            "  spaced  ", "𝔸lpha",    "x𝔸lpha",    "ﬁne",      "xﬁne",         "aaaa",
+            "aaaaaaa",    "baaa",     "xخانه",     "کتابخانه", "xɑnaxɑna"};
+}
+
+QString quoted(QString value)
+{
+    return QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("''"))
+           + QLatin1Char('\'');
+}
+
+// The statements of trigram.sql, less the comments.
+QStringList trigramStatements()
+{
+    QFile file(QFINDTESTDATA("../schema/trigram.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        text += line.left(line.indexOf(QLatin1String("--"))) + QLatin1Char('\n');
+    QStringList statements;
+    for (const QString &statement : text.split(QLatin1Char(';'))) {
+        if (!statement.trimmed().isEmpty())
+            statements << statement.trimmed();
+    }
+    return statements;
+}
+
+// The sample dictionary with the extra values in every column, and with the
+// trigram indexes or without them, whatever the builder wrote.
+QStringList fixture(bool withIndex)
+{
+    const QStringList trigram = trigramStatements();
+    QStringList statements;
+    const QRegularExpression table(QStringLiteral("create virtual table (\\w+)"));
+    for (const QString &statement : trigram) {
+        const QRegularExpressionMatch match = table.match(statement);
+        if (match.hasMatch())
+            statements << QStringLiteral("drop table if exists ") + match.captured(1);
+    }
+    for (const QString &value : extraValues()) {
+        statements << QStringLiteral("insert into english (english) values (%1)").arg(quoted(value))
+                   << QStringLiteral("insert into dari (glassman, ipa, persian, dari) values "
+                                     "(%1, %1, %1, %1)")
+                          .arg(quoted(value));
+    }
+    // Many rows sharing their runs, more than a short walk reads, some
+    // holding the text only at their start, where the substring part does
+    // not look.
+    const QString numbers = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 8000) ");
+    statements << numbers
+                      + "insert into english (english) select case i % 2 when 0 then 'trigram' "
+                        "else 'x trigram' end || i from n"
+               << numbers
+                      + "insert into dari (glassman, ipa, persian, dari) select 'khaana' || i, "
+                        "'xɑna' || i, 'خانه' || i, 'خانه' || i from n";
+    // Upper-case twins of sample values, so that case decides more matches.
+    statements
+        << "insert into english (english) select upper(english) from english where eid % 7 = 0"
+        << "insert into dari (glassman, ipa, persian, dari) select upper(glassman), "
+           "upper(ipa), persian, dari from dari where did % 7 = 0";
+    if (withIndex)
+        statements << trigram;
+    return statements;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// One column of a statement's rows, read on the window's connection.
+QStringList column(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query;
+    query.prepare(statement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    QStringList result;
+    while (query.next())
+        result << query.value(0).toString();
+    return result;
+}
+
+} // namespace
+
+class TrigramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameListsAsLike_data();
+    void sameListsAsLike();
+    void indexIsConsulted();
+    void unreadableIndexIsPassedOver();
+
+private:
+    QStringList expected(Window::SearchMode mode, const QString &text, int limit) const;
+    QStringList texts(Window::SearchMode mode);
+    QStringList search(Window *window, Window::SearchMode mode, const QString &text,
+                       const QString &limit) const;
+    bool copySample(const QString &path, bool withIndex) const;
+
+    std::mt19937 random{1216};
+};
+
+void TrigramTest::initTestCase()
+{
+    if (trigramStatements().isEmpty())
+        QSKIP("schema/trigram.sql is not beside the tests");
+}
+
+bool TrigramTest::copySample(const QString &path, bool withIndex) const
+{
+    QFile::remove(path);
+    return QFile::copy(QStringLiteral(SAMPLE_DATABASE), path)
+           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
+           && createDatabase(path, fixture(withIndex));
+}
+
+// What the plain statements list: GLOB for the exact prefix, then LIKE.
+QStringList TrigramTest::expected(Window::SearchMode mode, const QString &text, int limit) const
+{
+    const Window::KeyColumn prefix = Window::prefixColumn(mode);
+    const Window::KeyColumn substring = Window::substringColumn(mode);
+    QString glob = text;
+    glob.replace(QLatin1Char('['), QLatin1String("[[]"))
+        .replace(QLatin1Char('*'), QLatin1String("[*]"))
+        .replace(QLatin1Char('?'), QLatin1String("[?]"));
+    QStringList list =
+        column(QStringLiteral("select %2 from %1 where %2 glob ? order by %2 limit ?")
+                   .arg(QLatin1String(prefix.table), QLatin1String(prefix.column)),
+               {glob + QLatin1Char('*'), limit});
+    if (list.size() < limit) {
+        list << column(QStringLiteral("select distinct %2 from %1 where %2 like ? order by %2 "
+                                      "limit ?")
+                           .arg(QLatin1String(substring.table), QLatin1String(substring.column)),
+                       {QStringLiteral("%_") + text + QLatin1Char('%'), limit - list.size()});
+    }
+    return list;
+}
+
+// Pieces of the key's values, two to eight characters long, as they stand,
+// with changed case, with a letter put in that only the index folds, or with
+// a wildcard put in.
+QStringList TrigramTest::texts(Window::SearchMode mode)
+{
+    const Window::KeyColumn key = Window::substringColumn(mode);
+    const QStringList values = column(QStringLiteral("select %2 from %1")
+                                          .arg(QLatin1String(key.table), QLatin1String(key.column)),
+                                      {});
+    const QStringList inserts = {"%", "_", "Ä", "ä", "İ", "\u212A", "Σ", "ς", "\"", "'"};
+    std::uniform_int_distribution<int> valueAt(0, values.size() - 1);
+    std::uniform_int_distribution<int> length(2, 8);
+    std::uniform_int_distribution<int> variant(0, 5);
+    std::uniform_int_distribution<int> insertAt(0, inserts.size() - 1);
+    QStringList result;
+    while (result.size() < textsPerKey) {
+        const QVector<uint> codes = values.at(valueAt(random)).toUcs4();
+        const int n = length(random);
+        if (codes.size() < n)
+            continue;
+        std::uniform_int_distribution<int> startAt(0, codes.size() - n);
+        QString text = QString::fromUcs4(codes.constData() + startAt(random), n);
+        switch (variant(random)) {
+        case 1:
+            text = text.toUpper();
+            break;
+        case 2:
+            text = text.toLower();
+            break;
+        case 3:
+        case 4: {
+            std::uniform_int_distribution<int> at(0, text.size());
+            text.insert(at(random), inserts.at(insertAt(random)));
+            break;
+        }
+        default:
+            break;
+        }
+        result << text;
+    }
+    return result;
+}
+
+QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const QString &text,
+                                const QString &limit) const
+{
+    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
+    auto *numberEdit = window->findChild<QLineEdit *>("numberEdit");
+    auto *list = window->findChild<QListWidget *>("listWidget");
+    window->findChild<QComboBox *>("comboBox")->setCurrentIndex(mode);
+    window->findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+    numberEdit->setText(limit);
+    searchEdit->setText(text);
+    emit searchEdit->textEdited(text);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+void TrigramTest::sameListsAsLike_data()
+{
+    QTest::addColumn<bool>("withIndex");
+    QTest::newRow("with the index") << true;
+    QTest::newRow("without the index") << false;
+}
+
+void TrigramTest::sameListsAsLike()
+{
+    QFETCH(bool, withIndex);
+    WorkingDirectory dir;
+    QVERIFY(copySample(dir.databasePath(), withIndex));
+    const QByteArray hash = fileHash(dir.databasePath());
+    {
+        MessageLog log;
+        Window window;
+        QVERIFY(!window.hasStartupFailed());
+        // Small limits make common texts walk the column; large ones go
+        // through the index whenever they can.
+        const QStringList limits = {"1", "3", "25", "100000"};
+        int compared = 0;
+        for (int mode = Window::English; mode <= Window::Dari; ++mode) {
+            const auto searchMode = Window::SearchMode(mode);
+            const QStringList all = texts(searchMode);
+            for (int i = 0; i < all.size(); ++i) {
+                const QString &limit = limits.at(i % limits.size());
+                const QStringList shown = search(&window, searchMode, all.at(i), limit);
+                const QStringList plain = expected(searchMode, all.at(i), limit.toInt());
+                QVERIFY2(shown == plain,
+                         qPrintable(QStringLiteral("key %1, text \"%2\", limit %3: listed {%4}, "
+                                                   "LIKE gives {%5}")
+                                        .arg(mode)
+                                        .arg(all.at(i), limit, shown.join(QLatin1Char('|')),
+                                             plain.join(QLatin1Char('|')))));
+                ++compared;
+            }
+        }
+        QCOMPARE(compared, 4 * textsPerKey);
+        QVERIFY(log.warnings().isEmpty());
+    }
+    removeDefaultConnection();
+    QCOMPARE(fileHash(dir.databasePath()), hash);
+}
+
+// A value changed behind the index's back: the index no longer offers its
+// row, so only a search that goes through the index misses it.
+void TrigramTest::indexIsConsulted()
+{
+    WorkingDirectory dir;
+    QVERIFY(copySample(dir.databasePath(), true));
+    QVERIFY(createDatabase(dir.databasePath(),
+                           {"update english set english = 'yzqxwv' where eid = 1"}));
+    {
+        Window window;
+        QCOMPARE(search(&window, Window::English, "zqxw", "25"), QStringList());
+        QCOMPARE(search(&window, Window::English, "zq", "25"), QStringList{"yzqxwv"});
+    }
+    removeDefaultConnection();
+
+    QVERIFY(createDatabase(dir.databasePath(), {"drop table english_trigram"}));
+    {
+        Window window;
+        QCOMPARE(search(&window, Window::English, "zqxw", "25"), QStringList{"yzqxwv"});
+    }
+    removeDefaultConnection();
+}
+
+// A table in the index's place that SQLite cannot search through: the plain
+// statement runs, with no warning.
+void TrigramTest::unreadableIndexIsPassedOver()
+{
+    WorkingDirectory dir;
+    QVERIFY(copySample(dir.databasePath(), false));
+    QVERIFY(createDatabase(dir.databasePath(), {"create table english_trigram (english text)"}));
+    {
+        MessageLog log;
+        Window window;
+        const QStringList shown = search(&window, Window::English, "ous", "25");
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, expected(Window::English, "ous", 25));
+        QVERIFY(log.warnings().isEmpty());
+    }
+    removeDefaultConnection();
+}
+
+QTEST_MAIN(TrigramTest)
+#include "tst_trigram.moc"
