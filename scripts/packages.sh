@@ -24,5 +24,5 @@ require_packages() {
 }
 
 RUN_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite fonts-sil-charis fonts-noto-core)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 xvfb xauth xdotool x11-utils python3 python3-xlib
-               imagemagick)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 libsqlite3-dev xvfb xauth xdotool python3 python3-xlib
+               imagemagick fontconfig)
