@@ -26,6 +26,46 @@ int traceStatement(unsigned, void *statements, void *statement, void *)
     return 0;
 }
 
+// The first step of a statement's plan that reads a table or an index whole,
+// or sorts what it need not sort, or an empty string when there is none.
+QString unindexedStep(const QString &statement, const QStringList &steps)
+{
+    // Trigram tables keep an index of their own; a scan of one with no
+    // constraint after the colon would read it whole.
+    static const QRegularExpression trigramSearch(
+        QStringLiteral("^SCAN \\S+ VIRTUAL TABLE INDEX \\d+:\\S"));
+    // A LIKE pattern that begins with a wildcard cannot search a B-tree;
+    // walking the column's index reads that column and nothing more.
+    static const QRegularExpression leadingWildcard(QStringLiteral("\\blike '[%_]"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression subquery(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\S+)"));
+
+    bool trigram = false;
+    QStringList subqueries;
+    for (const QString &step : steps) {
+        trigram = trigram || trigramSearch.match(step).hasMatch();
+        const QRegularExpressionMatch match = subquery.match(step);
+        if (match.hasMatch())
+            subqueries << QStringLiteral("SCAN ") + match.captured(1);
+    }
+    for (const QString &step : steps) {
+        if (step.contains(QLatin1String("AUTOMATIC")))
+            return step;
+        // The rows of a subquery come from steps of its own, checked too.
+        if (step.startsWith(QLatin1String("SCAN ")) && !trigramSearch.match(step).hasMatch()
+            && !subqueries.contains(step)
+            && !(step.contains(QLatin1String(" USING COVERING INDEX "))
+                 && leadingWildcard.match(statement).hasMatch()))
+            return step;
+        // Only what a trigram index found is worth sorting; other suggestions
+        // come in the order of the column's index.
+        if (step.startsWith(QLatin1String("USE TEMP B-TREE FOR "))
+            && step != QLatin1String("USE TEMP B-TREE FOR DISTINCT") && !trigram)
+            return step;
+    }
+    return QString();
+}
+
 } // namespace
 
 // The sample dictionary that the build makes: its lookups use the indexes,
@@ -125,31 +165,8 @@ void SampleTest::windowStatementsUseIndexes()
         const QString plan = statement + QLatin1String("\n  ") + steps.join(QLatin1String("\n  "));
         QVERIFY2(!steps.isEmpty(), qPrintable(plan));
 
-        // Trigram tables keep an index of their own; a scan of one with no
-        // constraint after the colon would read it whole.
-        static const QRegularExpression trigramSearch(
-            QStringLiteral("^SCAN \\S+ VIRTUAL TABLE INDEX \\d+:\\S"));
-        // A LIKE pattern that begins with a wildcard cannot search a B-tree;
-        // walking the column's index reads that column and nothing more.
-        static const QRegularExpression leadingWildcard(QStringLiteral("\\blike '[%_]"),
-                                                        QRegularExpression::CaseInsensitiveOption);
-        bool trigram = false;
-        for (const QString &step : qAsConst(steps))
-            trigram = trigram || trigramSearch.match(step).hasMatch();
-        for (const QString &step : qAsConst(steps)) {
-            QVERIFY2(!step.contains(QLatin1String("AUTOMATIC")), qPrintable(plan));
-            if (step.startsWith(QLatin1String("SCAN "))) {
-                QVERIFY2(trigramSearch.match(step).hasMatch()
-                             || (step.contains(QLatin1String(" USING COVERING INDEX "))
-                                 && leadingWildcard.match(statement).hasMatch()),
-                         qPrintable(plan));
-            } else if (step.startsWith(QLatin1String("USE TEMP B-TREE FOR "))) {
-                // Only what a trigram index found is worth sorting; prefix
-                // suggestions come in the order of the column's index.
-                QVERIFY2(step == QLatin1String("USE TEMP B-TREE FOR DISTINCT") || trigram,
-                         qPrintable(plan));
-            }
-        }
+        const QString step = unindexedStep(statement, steps);
+        QVERIFY2(step.isEmpty(), qPrintable(QStringLiteral("%1 in\n%2").arg(step, plan)));
     }
 }
 
