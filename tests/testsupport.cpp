@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 bool createDatabase(const QString &path, const QStringList &statements)
@@ -35,30 +37,38 @@ bool createDatabase(const QString &path, const QStringList &statements)
 }
 
 namespace {
-QList<MessageLog::Entry> *entries = nullptr;
-}
+
+MessageLog *current = nullptr;
+
+// Lines that Qt's platform plugins write whatever the program does.
+const QStringList platformLines = {
+    // The offscreen platform cannot hand a window's size hints to a window
+    // system, and says so each time a message box is shown.
+    QStringLiteral("This plugin does not support propagateSizeHints()"),
+};
+
+} // namespace
 
 MessageLog::MessageLog()
 {
-    entries = new QList<Entry>;
+    if (current)
+        qFatal("only one MessageLog may listen at a time");
+    current = this;
     previous = qInstallMessageHandler(handler);
 }
 
 MessageLog::~MessageLog()
 {
     qInstallMessageHandler(previous);
-    delete entries;
-    entries = nullptr;
+    current = nullptr;
 }
 
 QList<MessageLog::Entry> MessageLog::warnings() const
 {
     QList<Entry> result;
-    // Qt's own libraries are built without log context, so a warning with a
-    // file name comes from this project's code; Qt's chatter about the
-    // offscreen platform is left out.
-    for (const Entry &entry : qAsConst(*entries)) {
-        if (entry.type == QtWarningMsg && !entry.file.isEmpty())
+    for (const Entry &entry : entries) {
+        if (entry.type != QtDebugMsg && entry.type != QtInfoMsg
+            && !platformLines.contains(entry.message))
             result << entry;
     }
     return result;
@@ -66,9 +76,13 @@ QList<MessageLog::Entry> MessageLog::warnings() const
 
 void MessageLog::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (entries)
-        *entries << Entry{type, message, QString::fromUtf8(context.file),
-                          QString::fromUtf8(context.function), QString::fromUtf8(context.category)};
+    current->entries << Entry{type, message, QString::fromUtf8(context.file),
+                              QString::fromUtf8(context.function),
+                              QString::fromUtf8(context.category)};
+    // Qt Test's handler writes the message to the test log and honours
+    // QTest::ignoreMessage().
+    if (current->previous)
+        current->previous(type, context, message);
 }
 
 MessageBoxAnswerer::MessageBoxAnswerer(QObject *parent)
@@ -101,6 +115,18 @@ WorkingDirectory::WorkingDirectory()
 WorkingDirectory::~WorkingDirectory()
 {
     QDir::setCurrent(previous);
+}
+
+sqlite3 *defaultConnectionHandle()
+{
+    const QSqlDatabase db =
+        QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 void removeDefaultConnection()

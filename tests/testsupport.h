@@ -11,11 +11,13 @@
 #include <QtGlobal>
 
 class QWidget;
+struct sqlite3;
 
 // Writes a dictionary file from SQL statements, on a connection of its own.
 bool createDatabase(const QString &path, const QStringList &statements);
 
-// Collects everything written to Qt's message log while it lives.
+// Collects everything written to Qt's message log while it lives, and passes
+// each message on, so that it still reaches the test log.
 class MessageLog
 {
 public:
@@ -31,12 +33,15 @@ public:
     MessageLog();
     ~MessageLog();
 
-    // The warnings that the program itself wrote.
+    // Every warning, critical or fatal message, from the program or from Qt,
+    // but the platform's own known lines.
     QList<Entry> warnings() const;
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
     QtMessageHandler previous;
+    QList<Entry> entries;
 };
 
 // Answers the message boxes that the code under test opens: records what each
@@ -79,6 +84,10 @@ private:
     QTemporaryDir dir;
     QString previous;
 };
+
+// The SQLite connection under Qt's default connection, the one the window
+// uses, or null when it is not open.
+sqlite3 *defaultConnectionHandle();
 
 // Forgets the default connection that a destroyed Window left registered, so
 // that the next Window can add it again.

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sqlite3.h>
 
 // The program only reads its dictionary: it never changes the file, and it
 // copes with other programs that lock, rewrite, replace or delete it.
@@ -146,6 +146,10 @@ void FileChangesTest::lockedByAnotherProcess()
 {
     QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
     window = new Window;
+    window->findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+    // How long SQLite waits for a lock is the driver's setting, five seconds;
+    // what the program promises comes after the wait.
+    QCOMPARE(sqlite3_busy_timeout(defaultConnectionHandle(), 0), SQLITE_OK);
 
     QProcess writer;
     writer.start(QStringLiteral("sqlite3"), {dir->databasePath()});
@@ -156,22 +160,19 @@ void FileChangesTest::lockedByAnotherProcess()
     QVERIFY(writer.waitForReadyRead(5000));
     QCOMPARE(writer.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
+    // One warning for the search that failed, and no suggestions.
     MessageLog log;
-    QElapsedTimer timer;
-    timer.start();
     type(QStringLiteral("ho"));
-    const qint64 waited = timer.elapsed();
-    // The driver waits out its busy timeout of 5 seconds, then gives up.
-    QVERIFY2(waited >= 4500 && waited < 8000, qPrintable(QString::number(waited)));
     QCOMPARE(items(), QStringList());
     QCOMPARE(log.warnings().size(), 1);
+    QCOMPARE(log.warnings().first().function, QStringLiteral("void Window::updateSuggestions()"));
 
     writer.write("commit;\n.quit\n");
     writer.closeWriteChannel();
     QVERIFY(writer.waitForFinished(5000));
     QCOMPARE(writer.exitCode(), 0);
 
-    // The other program's change stands, and shows at the next search.
+    // The window answers the next search, and the other program's row shows.
     type(QStringLiteral("ho"));
     QCOMPARE(items(), QStringList({"house", "housework"}));
     QCOMPARE(log.warnings().size(), 1);

@@ -2,14 +2,71 @@
 #include "window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Keeps the text of each statement that SQLite starts, with its bound values.
+int traceStatement(unsigned, void *statements, void *statement, void *)
+{
+    char *text = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QStringList *>(statements)->append(QString::fromUtf8(text));
+    sqlite3_free(text);
+    return 0;
+}
+
+// The first step of a statement's plan that reads a table or an index whole,
+// or sorts what it need not sort, or an empty string when there is none.
+QString unindexedStep(const QString &statement, const QStringList &steps)
+{
+    // Trigram tables keep an index of their own; a scan of one with no
+    // constraint after the colon would read it whole.
+    static const QRegularExpression trigramSearch(
+        QStringLiteral("^SCAN \\S+ VIRTUAL TABLE INDEX \\d+:\\S"));
+    // A LIKE pattern that begins with a wildcard cannot search a B-tree;
+    // walking the column's index reads that column and nothing more.
+    static const QRegularExpression leadingWildcard(QStringLiteral("\\blike '[%_]"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression subquery(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\S+)"));
+
+    bool trigram = false;
+    QStringList subqueries;
+    for (const QString &step : steps) {
+        trigram = trigram || trigramSearch.match(step).hasMatch();
+        const QRegularExpressionMatch match = subquery.match(step);
+        if (match.hasMatch())
+            subqueries << QStringLiteral("SCAN ") + match.captured(1);
+    }
+    for (const QString &step : steps) {
+        if (step.contains(QLatin1String("AUTOMATIC")))
+            return step;
+        // The rows of a subquery come from steps of its own, checked too.
+        if (step.startsWith(QLatin1String("SCAN ")) && !trigramSearch.match(step).hasMatch()
+            && !subqueries.contains(step)
+            && !(step.contains(QLatin1String(" USING COVERING INDEX "))
+                 && leadingWildcard.match(statement).hasMatch()))
+            return step;
+        // Only what a trigram index found is worth sorting; other suggestions
+        // come in the order of the column's index.
+        if (step.startsWith(QLatin1String("USE TEMP B-TREE FOR "))
+            && step != QLatin1String("USE TEMP B-TREE FOR DISTINCT") && !trigram)
+            return step;
+    }
+    return QString();
+}
+
+} // namespace
 
 // The sample dictionary that the build makes: its lookups use the indexes,
 // and it holds the cases that the program has to show well.
@@ -20,8 +77,8 @@ class SampleTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void lookupsUseIndexes_data();
-    void lookupsUseIndexes();
+    void windowStatementsUseIndexes_data();
+    void windowStatementsUseIndexes();
     void contents_data();
     void contents();
     void dariSearch();
@@ -45,58 +102,72 @@ void SampleTest::cleanupTestCase()
     QSqlDatabase::removeDatabase(QStringLiteral("sample"));
 }
 
-void SampleTest::lookupsUseIndexes_data()
+void SampleTest::windowStatementsUseIndexes_data()
 {
-    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("substring");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
 
-    QTest::newRow("entry, English")
-        << "select distinct glassman,ipa,persian,dari.did from dari,english,lr where "
-           "english.english=? and english.eid=lr.eid and lr.did=dari.did;";
-    QTest::newRow("entry, IPA")
-        << "select distinct glassman,ipa,persian,did from dari where ipa=:string;";
-    QTest::newRow("entry, Glassman")
-        << "select distinct glassman,ipa,persian,did from dari where glassman=:string;";
-    QTest::newRow("entry, Dari")
-        << "select distinct glassman,ipa,persian,did from dari where persian=:string;";
-    QTest::newRow("equivalents")
-        << "select english from english,lr where lr.eid=english.eid and lr.did=?;";
-    QTest::newRow("prefix, English")
-        << "select english from english where english >= ? and english < ? order by english "
-           "limit ?";
-    QTest::newRow("prefix, IPA")
-        << "select ipa from dari where ipa >= ? and ipa < ? order by ipa limit ?";
-    QTest::newRow("prefix, Glassman")
-        << "select glassman from dari where glassman >= ? and glassman < ? order by glassman "
-           "limit ?";
-    QTest::newRow("prefix, Dari")
-        << "select persian from dic where persian >= ? and persian < ? order by persian limit ?";
-    QTest::newRow("prefix, open-ended")
-        << "select english from english where english >= ? order by english limit ?";
+    QTest::newRow("English") << int(Window::English) << false << "hous" << true;
+    QTest::newRow("English, substring") << int(Window::English) << true << "ous" << true;
+    QTest::newRow("IPA, substring") << int(Window::IPA) << true << "xɑn" << true;
+    QTest::newRow("Glassman, substring") << int(Window::Glassman) << true << "khaa" << true;
+    QTest::newRow("Dari, substring") << int(Window::Dari) << true << "خان" << true;
+    // A prefix with no upper end.
+    QTest::newRow("English, last character")
+        << int(Window::English) << false << QString::fromUcs4(U"\U0010FFFF") << false;
 }
 
-void SampleTest::lookupsUseIndexes()
+// Checks the statements that the window really runs, as SQLite's trace on
+// its connection reports them, with the values bound to them inlined. SQLite
+// plans a statement anew for a bound value where the value could change the
+// plan, so the plan of the inlined text is the plan that ran.
+void SampleTest::windowStatementsUseIndexes()
 {
-    QFETCH(QString, statement);
+    QFETCH(int, mode);
+    QFETCH(bool, substring);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
 
-    QSqlQuery query(db);
-    QVERIFY(query.prepare(QStringLiteral("explain query plan ") + statement));
-    for (int i = 0; i < statement.count(QLatin1Char('?')) + statement.count(QLatin1Char(':')); ++i)
-        query.bindValue(i, QStringLiteral("a"));
-    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-    QStringList steps;
-    while (query.next())
-        steps << query.value(3).toString();
-    QVERIFY(!steps.isEmpty());
-    // Every table is reached through an index, and the suggestions come in
-    // the index's order; only DISTINCT may need a small temporary tree.
-    const QString plan = steps.join(QLatin1String("; "));
-    for (const QString &step : qAsConst(steps)) {
-        if (step == QLatin1String("USE TEMP B-TREE FOR DISTINCT"))
-            continue;
-        QVERIFY2(step.startsWith(QLatin1String("SEARCH")) && step.contains(QLatin1String("USING")),
-                 qPrintable(plan));
+    WorkingDirectory dir;
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DATABASE), dir.databasePath()));
+    QStringList statements;
+    {
+        Window window;
+        sqlite3 *handle = defaultConnectionHandle();
+        QVERIFY(handle);
+        QCOMPARE(sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, &statements),
+                 SQLITE_OK);
+
+        window.findChild<QComboBox *>("comboBox")->setCurrentIndex(mode);
+        window.findChild<QCheckBox *>("substringCheckBox")->setChecked(substring);
+        auto *searchEdit = window.findChild<QLineEdit *>("searchEdit");
+        for (const uint c : text.toUcs4())
+            QTest::sendKeyEvent(QTest::Press, searchEdit, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                Qt::NoModifier);
+        QCOMPARE(searchEdit->text(), text);
+        auto *list = window.findChild<QListWidget *>("listWidget");
+        for (int i = 0; i < list->count(); ++i)
+            list->setCurrentRow(i);
+        QCOMPARE(list->count() > 0, found);
     }
-    QVERIFY2(!plan.contains(QLatin1String("ORDER BY")), qPrintable(plan));
+    removeDefaultConnection();
+    QVERIFY2(statements.size() >= text.toUcs4().size(), qPrintable(statements.join('\n')));
+
+    for (const QString &statement : qAsConst(statements)) {
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(QStringLiteral("explain query plan ") + statement),
+                 qPrintable(statement + QLatin1Char('\n') + query.lastError().text()));
+        QStringList steps;
+        while (query.next())
+            steps << query.value(3).toString();
+        const QString plan = statement + QLatin1String("\n  ") + steps.join(QLatin1String("\n  "));
+        QVERIFY2(!steps.isEmpty(), qPrintable(plan));
+
+        const QString step = unindexedStep(statement, steps);
+        QVERIFY2(step.isEmpty(), qPrintable(QStringLiteral("%1 in\n%2").arg(step, plan)));
+    }
 }
 
 void SampleTest::contents_data()

@@ -220,8 +220,10 @@ void WindowTest::openFailure()
     QTest::mouseClick(child<QCheckBox>(window, "substringCheckBox"), Qt::LeftButton);
     QTest::mouseClick(child<QCheckBox>(window, "substringCheckBox"), Qt::LeftButton);
     QVERIFY(numberEdit->isEnabled());
+    // A message box is modal: one that the click opened would have been
+    // answered before the click returned, or by the events it left queued.
     QTest::mouseClick(child<QPushButton>(window, "versionButton"), Qt::LeftButton);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QCOMPARE(answerer.boxes.size(), 1);
     QComboBox *comboBox = child<QComboBox>(window, "comboBox");
     child<QLineEdit>(window, "searchEdit")->setFocus();

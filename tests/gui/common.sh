@@ -1,5 +1,7 @@
 # Sourced by the tests that run the real program in a window under Xvfb and
-# drive it with real key events.
+# drive it with real key events. Each test starts a display server of its own
+# on a display number that the server picks, so tests can run in parallel.
+# Every wait polls for what it waits for, up to a deadline.
 set -euo pipefail
 
 PROGRAM=$(readlink -f "$1")
@@ -9,7 +11,10 @@ APP_PID=
 
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -23,20 +28,59 @@ fail() {
     exit 1
 }
 
-start_display() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        for _ in $(seq 50); do
-            xdpyinfo >/dev/null 2>&1 && return 0
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null || true
+# CTest's SKIP_RETURN_CODE for these tests.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# require TOOL...: skips the test, naming the tool, when one is missing.
+require() {
+    local tool
+    for tool in "$@"; do
+        case $tool in
+        Xvfb) command -v Xvfb >/dev/null || skip "Xvfb is not on PATH (Debian package xvfb)" ;;
+        xdotool) command -v xdotool >/dev/null || skip "xdotool is not on PATH (Debian package xdotool)" ;;
+        import)
+            command -v import >/dev/null && command -v convert >/dev/null \
+                || skip "ImageMagick's import and convert are not on PATH (Debian package imagemagick)"
+            ;;
+        python3-xlib)
+            # Debian's own Python, which has the package.
+            /usr/bin/python3 -c 'import Xlib' 2>/dev/null \
+                || skip "/usr/bin/python3 has no Xlib module (Debian package python3-xlib)"
+            ;;
+        fonts)
+            command -v fc-list >/dev/null || skip "fc-list is not on PATH (Debian package fontconfig)"
+            [ -n "$(fc-list 'Charis SIL')" ] \
+                || skip "the font Charis SIL is not installed (Debian package fonts-sil-charis)"
+            [ -n "$(fc-list :lang=fa)" ] \
+                || skip "no font for Persian script is installed (Debian package fonts-noto-core)"
+            ;;
+        esac
     done
-    fail "could not start Xvfb"
+}
+
+# deadline SECONDS: for `until ... expired` loops.
+deadline() {
+    DEADLINE=$((SECONDS + $1))
+}
+expired() {
+    [ "$SECONDS" -ge "$DEADLINE" ]
+}
+
+start_display() {
+    # Xvfb writes the number of the display it took once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    deadline 30
+    until grep -qx '[0-9][0-9]*' "$WORK/display"; do
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$WORK/xvfb.log")"
+        expired && fail "Xvfb gave no display number within 30 s"
+        sleep 0.05
+    done
+    export DISPLAY=":$(cat "$WORK/display")"
 }
 
 # start_program DIR: runs the program with DIR as its working directory.
@@ -47,7 +91,7 @@ start_program() {
 
 # wait_window TITLE: prints the id of the mapped window with that title.
 wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 \
+    timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 \
         || fail "no window titled '$1' appeared"
 }
 
@@ -55,11 +99,11 @@ wait_window() {
 # to be run in a subshell, which could not wait for the program.
 wait_exit() {
     STATUS=0
-    for _ in $(seq 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
+    deadline 30
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        expired && fail "the program did not exit within 30 s"
+        sleep 0.05
     done
-    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not exit"
     wait "$APP_PID" || STATUS=$?
     APP_PID=
 }
@@ -67,7 +111,6 @@ wait_exit() {
 # close_window ID: asks the window to close, as a window manager's close
 # button does.
 close_window() {
-    # Debian's own Python, which has python3-xlib.
     /usr/bin/python3 - "$1" <<'PY'
 import sys
 from Xlib import X, display, protocol
@@ -82,9 +125,53 @@ d.flush()
 PY
 }
 
+# type_text TEXT: types TEXT into the focused window with real key events.
+# Each character gets a keycode of its own before the first key is pressed
+# and keeps it: a keyboard map that changed between a key's press and the
+# program's reading of it would turn the key into another character.
+type_text() {
+    /usr/bin/python3 - "$1" <<'PY'
+import sys
+from Xlib import X, display
+from Xlib.ext import xtest
+d = display.Display()
+first = d.display.info.min_keycode
+count = d.display.info.max_keycode - first + 1
+unused = [first + i for i, syms in enumerate(d.get_keyboard_mapping(first, count))
+          if not any(syms)]
+text = sys.argv[1]
+keycodes = {}
+for character in dict.fromkeys(text):
+    keycodes[character] = unused.pop(0)
+    # Latin-1 keysyms are the code points; all others are Unicode keysyms.
+    code = ord(character)
+    keysym = code if code < 0x100 else 0x1000000 | code
+    d.change_keyboard_mapping(keycodes[character], [(keysym, keysym)])
+for character in text:
+    xtest.fake_input(d, X.KeyPress, keycodes[character])
+    xtest.fake_input(d, X.KeyRelease, keycodes[character])
+d.sync()
+PY
+}
+
 # entry_pixels FILE: counts the pixels in the colour of the entry tables'
 # label cells, which the welcome page does not use.
 entry_pixels() {
     convert "$1" -fill black +opaque 'rgb(235,235,235)' -fill white -opaque 'rgb(235,235,235)' \
         -format '%[fx:int(mean*w*h)]' info:
+}
+
+# wait_entry WINDOW FILE: waits until the window shows an entry table, and
+# leaves the screenshot that showed it in FILE.
+wait_entry() {
+    local pixels=0
+    deadline 30
+    until [ "$pixels" -gt 500 ]; do
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+        expired && fail "no entry table on screen after 30 s ($pixels label pixels), see $2"
+        sleep 0.1
+        import -window "$1" "$2"
+        pixels=$(entry_pixels "$2")
+    done
+    echo "entry table on screen ($pixels label pixels)"
 }

@@ -3,6 +3,7 @@
 # be opened is reported and ends the program with status 1 before the window
 # appears; a normal start maps the window and closing it exits with 0.
 . "$(dirname "$0")/common.sh"
+require Xvfb xdotool python3-xlib
 SAMPLE=$(readlink -f "$2")
 start_display
 
