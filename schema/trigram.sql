@@ -17,3 +17,10 @@ insert into english_trigram(english_trigram) values('rebuild');
 insert into dari_glassman_trigram(dari_glassman_trigram) values('rebuild');
 insert into dari_ipa_trigram(dari_ipa_trigram) values('rebuild');
 insert into dari_dari_trigram(dari_dari_trigram) values('rebuild');
+
+-- A rebuild leaves each index in many segments; merged into one, a search
+-- reads one list per run of three characters, several times faster.
+insert into english_trigram(english_trigram) values('optimize');
+insert into dari_glassman_trigram(dari_glassman_trigram) values('optimize');
+insert into dari_ipa_trigram(dari_ipa_trigram) values('optimize');
+insert into dari_dari_trigram(dari_dari_trigram) values('optimize');

@@ -39,11 +39,16 @@ QString unindexedStep(const QString &statement, const QStringList &steps)
     static const QRegularExpression leadingWildcard(QStringLiteral("\\blike '[%_]"),
                                                     QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression subquery(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\S+)"));
+    // The rows that a trigram index found come back bound as one JSON array;
+    // walking it reads the statement's own value, not a table.
+    static const QRegularExpression candidates(
+        QStringLiteral("^SCAN json_each VIRTUAL TABLE INDEX \\d+:"));
 
     bool trigram = false;
     QStringList subqueries;
     for (const QString &step : steps) {
-        trigram = trigram || trigramSearch.match(step).hasMatch();
+        trigram =
+            trigram || trigramSearch.match(step).hasMatch() || candidates.match(step).hasMatch();
         const QRegularExpressionMatch match = subquery.match(step);
         if (match.hasMatch())
             subqueries << QStringLiteral("SCAN ") + match.captured(1);
@@ -53,7 +58,7 @@ QString unindexedStep(const QString &statement, const QStringList &steps)
             return step;
         // The rows of a subquery come from steps of its own, checked too.
         if (step.startsWith(QLatin1String("SCAN ")) && !trigramSearch.match(step).hasMatch()
-            && !subqueries.contains(step)
+            && !candidates.match(step).hasMatch() && !subqueries.contains(step)
             && !(step.contains(QLatin1String(" USING COVERING INDEX "))
                  && leadingWildcard.match(statement).hasMatch()))
             return step;
@@ -156,6 +161,11 @@ void SampleTest::windowStatementsUseIndexes()
     QVERIFY2(statements.size() >= text.toUcs4().size(), qPrintable(statements.join('\n')));
 
     for (const QString &statement : qAsConst(statements)) {
+        // The trigram index reads its own small tables with statements of
+        // its own, which the trace reports too. They name the schema as
+        // 'main'., which the window's statements never do.
+        if (statement.contains(QLatin1String("'main'.")))
+            continue;
         QSqlQuery query(db);
         QVERIFY2(query.exec(QStringLiteral("explain query plan ") + statement),
                  qPrintable(statement + QLatin1Char('\n') + query.lastError().text()));
