@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makedictionary: writes a synthetic dictionary to measure searches against,
 // or the same words as a source for orvantis-build, to measure the builder.
 //

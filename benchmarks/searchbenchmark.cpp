@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // searchbenchmark: times what the user waits for at each keystroke and pick.
 //
 //     searchbenchmark PATH

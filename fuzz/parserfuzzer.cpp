@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to DictionarySource::parse, read both as a TAB- and
 // as a comma-separated file, and traps when the result breaks a promise the
 // builder relies on when it writes the database.

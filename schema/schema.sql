@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Layout of orvantis2.db. The program only reads it; orvantis-build writes it.
 -- Text columns keep SQLite's default BINARY collation: lookups and prefix
 -- searches compare text byte for byte, so they are exact and case-sensitive,

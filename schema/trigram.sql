@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Trigram indexes that let the program find substring suggestions without
 -- reading a whole column. They index the base tables' own text (external
 -- content) and keep no positions (detail=none), which is all that LIKE needs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The benchmarks' generator fails loudly: it refuses a target that is not a
 # dictionary, and a write that SQLite cannot make (here past the largest file
 # the process may write) gives SQLite's text, a non-zero exit and no file.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that run the real program in a window under Xvfb and
 # drive it with real key events. Each test starts a display server of its own
 # on a display number that the server picks, so tests can run in parallel.

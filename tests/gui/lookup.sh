@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lookup.sh PROGRAM DATABASE KEY TEXT [SCREENSHOT]
 # Looks a word up as a user does: selects the search key with its function
 # key, types the word, tabs into the suggestion list, which makes the first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's start and end as a user sees them: a dictionary that cannot
 # be opened is reported and ends the program with status 1 before the window
 # appears; a normal start maps the window and closing it exits with 0.

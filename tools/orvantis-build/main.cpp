@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvantis-build: writes a dictionary database from a plain-text source.
 //
 //     orvantis-build SOURCE TARGET
