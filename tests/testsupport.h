@@ -2,6 +2,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QByteArray>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -16,6 +17,10 @@ struct sqlite3;
 
 // Writes a dictionary file from SQL statements, on a connection of its own.
 bool createDatabase(const QString &path, const QStringList &statements);
+
+// The SHA-256 of a file's bytes, or an empty array when it cannot be read:
+// shows that the program left a file as it was.
+QByteArray fileHash(const QString &path);
 
 // Collects everything written to Qt's message log while it lives, and passes
 // each message on, so that it still reaches the test log.

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,14 +94,6 @@ QStringList fixture(bool withIndex)
     if (withIndex)
         statements << trigram;
     return statements;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 // One column of a statement's rows, read on the window's connection.
