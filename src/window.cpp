@@ -143,13 +143,16 @@ bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QStrin
     // Runs that do not overlap read a third of the index and mostly narrow
     // enough; when they do not, all runs together may.
     const QString cover = trigramQuery(text, 3);
-    const QString every = trigramQuery(text, 1);
     if (cover.isEmpty())
         return false;
     QString rows;
     int found = candidateRows(query, index, cover, enough, &rows);
-    if (found >= enough && every != cover)
-        found = candidateRows(query, index, every, enough, &rows);
+    QString every;
+    if (found >= enough) {
+        every = trigramQuery(text, 1);
+        if (every != cover)
+            found = candidateRows(query, index, every, enough, &rows);
+    }
     if (found < 0 || (found >= enough && enough >= maximumCandidates))
         return false;
 
@@ -391,7 +394,8 @@ void Window::updateSuggestions()
 
     // A range on the key column keeps the test exact and case-sensitive while
     // letting SQLite walk the column's index instead of the whole table.
-    const KeyColumn prefix = prefixColumn(searchMode());
+    const SearchMode mode = searchMode();
+    const KeyColumn prefix = prefixColumn(mode);
     const QString upperBound = prefixUpperBound(text);
     const QString prefixSql = upperBound.isNull()
                                   ? QStringLiteral("select %2 from %1 where %2 >= ? "
@@ -416,7 +420,6 @@ void Window::updateSuggestions()
     // holding one would list values that do not contain it.
     if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0
         && !text.contains(QChar::Null)) {
-        const SearchMode mode = searchMode();
         const QString pattern = QStringLiteral("%_") + text + QStringLiteral("%");
         QStringList values;
         if (!findThroughTrigrams(query, mode, text, pattern, remaining, &values)) {

@@ -75,11 +75,7 @@ void FileChangesTest::type(const QString &text)
 
 QStringList FileChangesTest::items() const
 {
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
+    return itemTexts(window->findChild<QListWidget *>("listWidget"));
 }
 
 void FileChangesTest::longSessionWritesNothing()

@@ -149,10 +149,7 @@ void HostileTextTest::search()
         searchEdit->setText(text);
         emit searchEdit->textEdited(text);
 
-        QStringList items;
-        for (int i = 0; i < list->count(); ++i)
-            items << list->item(i)->text();
-        QVERIFY2(items == expected, qPrintable(comboBox->currentText()));
+        QVERIFY2(itemTexts(list) == expected, qPrintable(comboBox->currentText()));
 
         const QList<MessageLog::Entry> warnings = log.warnings();
         QCOMPARE(warnings.size(), patternTooLong ? 1 : 0);

@@ -145,10 +145,7 @@ void SearchTest::type(const QString &text)
 
 QStringList SearchTest::items() const
 {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
+    return itemTexts(list);
 }
 
 void SearchTest::suggestions_data()

@@ -224,10 +224,7 @@ QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const Q
     numberEdit->setText(limit);
     searchEdit->setText(text);
     emit searchEdit->textEdited(text);
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
+    return itemTexts(list);
 }
 
 void TrigramTest::sameListsAsLike_data()
