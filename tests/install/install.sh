@@ -7,13 +7,6 @@
 # installed program as its menu entry says, its Exec in its Path, under Xvfb
 # and looks "house" up in the installed dictionary.
 set -euo pipefail
-SKIP=77
-for tool in desktop-file-validate appstreamcli man Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit $SKIP
-    fi
-done
 CMAKE=$1
 BUILD=$(readlink -f "$2")
 
@@ -22,19 +15,10 @@ BUILD=$(readlink -f "$2")
 PREFIX=/usr
 ROOT=$WORK/root
 
-# Xvfb picks a free display itself and says which once it accepts clients.
-start_own_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null \
-        2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
-    local deadline=$((SECONDS + 20))
-    until grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; do
-        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$WORK/xvfb.log")"
-        [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb named no display within 20 s"
-        sleep 0.1
-    done
-    export DISPLAY=":$(cat "$WORK/display")"
-}
+for tool in desktop-file-validate appstreamcli man; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+require Xvfb xdotool python3-xlib import
 
 DESTDIR=$ROOT "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 \
     || fail "cmake --install failed: $(cat "$WORK/install.log")"
@@ -82,25 +66,17 @@ esac
 [ -f "$ROOT$path/orvantis2.db" ] || fail "no orvantis2.db in the entry's Path=$path"
 cp "$ROOT$path/orvantis2.db" "$WORK/before.db"
 
-start_own_display
+start_display
 start_program "$ROOT$path"
 window=$(wait_window "Orvantis")
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" F1
-xdotool type --delay 120 house
+type_text house
 # Into the suggestion list, which makes the first suggestion current.
 xdotool key Tab
 xdotool key Tab
-deadline=$((SECONDS + 15))
-while :; do
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-    import -window "$window" "$WORK/shot.png"
-    pixels=$(entry_pixels "$WORK/shot.png")
-    [ "$pixels" -gt 500 ] && break
-    [ "$SECONDS" -lt "$deadline" ] || fail "no entry for a suggestion of 'house' within 15 s"
-    sleep 0.2
-done
-echo "started as Exec=$exec_line in Path=$path: an entry for 'house' ($pixels label pixels)"
+wait_entry "$window" "$WORK/shot.png"
+echo "started as Exec=$exec_line in Path=$path: an entry for 'house'"
 close_window "$window"
 wait_exit
 [ "$STATUS" = 0 ] || fail "exit status $STATUS, expected 0"
