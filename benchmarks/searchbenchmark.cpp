@@ -34,6 +34,8 @@
 #include <functional>
 #include <random>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Texts drawn for each key and kind of keystroke; each is typed once to check
@@ -351,13 +353,14 @@ int main(int argc, char *argv[])
           << "; milliseconds, median / 95th percentile over the texts, each the median of "
           << timedRuns << " keystrokes\n\n";
 
-    const QStringList header = {"key",  "prefix",         "substring 2",       "substring 3+",
-                                "pick", "100000: prefix", "100000: substring", "100000: pick",
-                                "items"};
+    const QStringList header = {
+        "key",          "prefix",         "substring 2",         "substring 3+",
+        "pick",         "100000: prefix", "100000: substring 2", "100000: substring 3+",
+        "100000: pick", "items"};
     const auto printRow = [](const QStringList &cells) {
         QString line = cells.first().leftJustified(9);
         for (int i = 1; i < cells.size(); ++i)
-            line += cells.at(i).rightJustified(i < 5 ? 14 : 18);
+            line += cells.at(i).rightJustified(i < 5 ? 14 : 21);
         out() << line << '\n';
         out().flush();
     };
@@ -371,7 +374,8 @@ int main(int argc, char *argv[])
         bench.setMode(mode);
         bench.setLimit(limit);
 
-        Figures prefix, shortSubstring, substring, pick, longPrefix, longKeystroke, longPick;
+        Figures prefix, shortSubstring, substring, pick, longPrefix, longKeystroke, longSubstring,
+            longPick;
         QString slowest;
         double slowestTime = -1;
         for (int i = 0; i < prefixTexts; ++i) {
@@ -409,13 +413,22 @@ int main(int argc, char *argv[])
             for (int j = 0; j < longListPicks / longListTexts + 1 && bench.count() > 0; ++j)
                 longPick.milliseconds << bench.timedPick(bench.pick(bench.count()));
         }
+        for (int i = 0; i < longListTexts; ++i) {
+            const QString text = bench.randomPiece(mode, pieceLength(lengths), true);
+            longSubstring.milliseconds
+                << bench.timedKeystroke(mode, text, true, largestLimit, true);
+        }
 
         printRow({QLatin1String(modeName(mode)), prefix.cell(), shortSubstring.cell(),
                   substring.cell(), pick.cell(), longPrefix.cell(), longKeystroke.cell(),
-                  longPick.cell(), QString::number(longKeystroke.items / longListTexts)});
+                  longSubstring.cell(), longPick.cell(),
+                  QString::number(longKeystroke.items / longListTexts)});
         out() << "          slowest substring text: \"" << slowest << "\", "
               << QString::number(slowestTime, 'f', 1) << " ms\n";
     }
-    out() << "\nEvery list matched the plain statements.\n";
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    out() << "\nEvery list matched the plain statements. Peak resident memory: "
+          << QString::number(usage.ru_maxrss / 1024.0, 'f', 0) << " MB\n";
     return 0;
 }

@@ -95,6 +95,39 @@ QString trigramQuery(const QString &text, int step)
     return runs.join(QLatin1String(" AND "));
 }
 
+// Whether LIKE can match `text` only where a value holds it byte for byte.
+// LIKE folds the case of ASCII letters and reads % and _ as wildcards, and it
+// reads a broken UTF-8 sequence in a value as U+FFFD, as Qt does; a broken
+// surrogate in the text reaches SQLite as U+FFFD too. For a text free of
+// these, instr() finds the rows that may match, on Persian script in about
+// half the time LIKE takes; LIKE still decides.
+bool matchesAsWritten(const QString &text)
+{
+    for (const QChar c : text) {
+        if ((c.unicode() < 0x80 && c.isLetter()) || c == QLatin1Char('%') || c == QLatin1Char('_')
+            || c.isSurrogate() || c.unicode() == 0xFFFD)
+            return false;
+    }
+    return true;
+}
+
+// The substring part's test on `column`: LIKE '%_text%', the text found
+// from the value's second character on, % and _ being wildcards. Its values
+// are bound with bindSubstringTest().
+QString substringTest(const QString &column, const QString &text)
+{
+    if (matchesAsWritten(text))
+        return QStringLiteral("instr(%1, ?) > 0 and %1 like ?").arg(column);
+    return column + QStringLiteral(" like ?");
+}
+
+void bindSubstringTest(QSqlQuery &query, const QString &text)
+{
+    if (matchesAsWritten(text))
+        query.addBindValue(text);
+    query.addBindValue(QStringLiteral("%_") + text + QStringLiteral("%"));
+}
+
 // The values of the query's rows, read in one run.
 QStringList readValues(QSqlQuery &query)
 {
@@ -133,12 +166,13 @@ int candidateRows(QSqlQuery &query, const QString &index, const QString &match, 
 // sqrt(remaining * 20000), some 700 for a list of 25. Walking the whole
 // column costs as much as fetching some 20000 candidates.
 bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
-                         const QString &pattern, int remaining, QStringList *values)
+                         int remaining, QStringList *values)
 {
     const int maximumCandidates = 20000;
     const int enough = int(std::sqrt(remaining * 20000.0));
     const QString index = QLatin1String(trigramTable(mode));
     const Window::KeyColumn key = Window::substringColumn(mode);
+    const QString test = substringTest(QLatin1String(key.column), text);
 
     // Runs that do not overlap read a third of the index and mostly narrow
     // enough; when they do not, all runs together may.
@@ -160,10 +194,10 @@ bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QStrin
         // So many rows hold every run that the text is most likely common,
         // and the column's first rows in order then fill the list.
         query.prepare(QStringLiteral("select distinct %2 from (select %2 from %1 order by %2 "
-                                     "limit ?) where %2 like ? order by %2 limit ?")
-                          .arg(QLatin1String(key.table), QLatin1String(key.column)));
+                                     "limit ?) where %3 order by %2 limit ?")
+                          .arg(QLatin1String(key.table), QLatin1String(key.column), test));
         query.addBindValue(50 * enough);
-        query.addBindValue(pattern);
+        bindSubstringTest(query, text);
         query.addBindValue(remaining);
         if (query.exec()) {
             *values = readValues(query);
@@ -179,11 +213,11 @@ bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QStrin
 
     // The candidates go back as one JSON array, so the index is read once.
     query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
-                                 "(select value from json_each(?)) and %2 like ? "
+                                 "(select value from json_each(?)) and %3 "
                                  "order by %2 limit ?")
-                      .arg(QLatin1String(key.table), QLatin1String(key.column)));
+                      .arg(QLatin1String(key.table), QLatin1String(key.column), test));
     query.addBindValue(rows);
-    query.addBindValue(pattern);
+    bindSubstringTest(query, text);
     query.addBindValue(remaining);
     if (!query.exec())
         return false;
@@ -298,7 +332,15 @@ void Window::openDatabase()
         QMessageBox::information(this, QStringLiteral("Error Message"), text, QMessageBox::Ok,
                                  QMessageBox::NoButton);
         startupFailed = true;
+        return;
     }
+
+    // A substring search may walk a key column's whole index, tens of
+    // megabytes in a large dictionary. SQLite's page cache of 2 MB would have
+    // every keystroke read it from the file system again, which takes as
+    // long as the search itself. The cache takes pages only as they are read,
+    // so a small dictionary stays small in memory.
+    QSqlQuery(database).exec(QStringLiteral("pragma cache_size = -65536"));
 }
 
 Window::SearchMode Window::searchMode() const
@@ -420,15 +462,14 @@ void Window::updateSuggestions()
     // holding one would list values that do not contain it.
     if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0
         && !text.contains(QChar::Null)) {
-        const QString pattern = QStringLiteral("%_") + text + QStringLiteral("%");
         QStringList values;
-        if (!findThroughTrigrams(query, mode, text, pattern, remaining, &values)) {
+        if (!findThroughTrigrams(query, mode, text, remaining, &values)) {
             const KeyColumn substring = substringColumn(mode);
+            const QString column = QLatin1String(substring.column);
             query.prepare(
-                QStringLiteral("select distinct %2 from %1 where %2 like ? "
-                               "order by %2 limit ?")
-                    .arg(QLatin1String(substring.table), QLatin1String(substring.column)));
-            query.addBindValue(pattern);
+                QStringLiteral("select distinct %2 from %1 where %3 order by %2 limit ?")
+                    .arg(QLatin1String(substring.table), column, substringTest(column, text)));
+            bindSubstringTest(query, text);
             query.addBindValue(remaining);
             if (!query.exec())
                 qWarning() << query.lastError();

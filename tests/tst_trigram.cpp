@@ -122,6 +122,8 @@ private slots:
     void sameListsAsLike_data();
     void sameListsAsLike();
     void indexIsConsulted();
+    void brokenUtf8MatchesAsLikeReadsIt_data();
+    void brokenUtf8MatchesAsLikeReadsIt();
     void unreadableIndexIsPassedOver();
 
 private:
@@ -290,6 +292,42 @@ void TrigramTest::indexIsConsulted()
     {
         Window window;
         QCOMPARE(search(&window, Window::English, "zqxw", "25"), QStringList{"yzqxwv"});
+    }
+    removeDefaultConnection();
+}
+
+void TrigramTest::brokenUtf8MatchesAsLikeReadsIt_data()
+{
+    sameListsAsLike_data();
+}
+
+// A value whose bytes are not UTF-8, as a file written by other tools may
+// hold. LIKE and Qt both read the broken sequence as U+FFFD, so the text
+// copied from the list finds the value, though its bytes are not there.
+void TrigramTest::brokenUtf8MatchesAsLikeReadsIt()
+{
+    QFETCH(bool, withIndex);
+    WorkingDirectory dir;
+    QVERIFY(copySample(dir.databasePath(), withIndex));
+    // 'x', a lead byte without its continuation, then خانه.
+    const QString broken = QStringLiteral("cast(x'78c3d8aed8a7d986d987' as text)");
+    QStringList statements = {
+        QStringLiteral("insert into dari (glassman, ipa, persian, dari) values (%1, %1, %1, %1)")
+            .arg(broken)};
+    if (withIndex)
+        statements << QStringLiteral(
+            "insert into dari_dari_trigram(dari_dari_trigram) values ('rebuild')");
+    QVERIFY(createDatabase(dir.databasePath(), statements));
+    {
+        MessageLog log;
+        Window window;
+        const QString shown = QStringLiteral("x\uFFFD\u062E\u0627\u0646\u0647");
+        for (const QString &text : {shown.mid(1, 3), shown.mid(1), shown.mid(2)}) {
+            const QStringList list = search(&window, Window::Dari, text, "100000");
+            QCOMPARE(list, expected(Window::Dari, text, 100000));
+            QVERIFY(list.contains(shown));
+        }
+        QVERIFY(log.warnings().isEmpty());
     }
     removeDefaultConnection();
 }
