@@ -159,12 +159,13 @@ int candidateRows(QSqlQuery &query, const QString &index, const QString &match, 
 // of letters beyond ASCII. Without the index, or with one SQLite cannot
 // read, the plain statement runs and gives the warnings it would give anyway.
 //
-// Fetching a candidate row costs about fifty times as much as stepping
+// Fetching a candidate row costs twenty to fifty times as much as stepping
 // through the key column's index in order, which stops once the list is
-// full. When matches are about as many as candidates, the two take as long
-// at a million rows when the candidates number about
-// sqrt(remaining * 20000), some 700 for a list of 25. Walking the whole
-// column costs as much as fetching some 20000 candidates.
+// full; the more so the fewer of the table's pages are cached. When matches
+// are about as many as candidates, the two take as long at a million rows
+// when the candidates number about sqrt(remaining * 20000), some 700 for a
+// list of 25. Walking the whole column costs as much as fetching 20000 to
+// 60000 candidates, so beyond 20000 the walk is the safer choice.
 bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
                          int remaining, QStringList *values)
 {
