@@ -9,6 +9,7 @@
 // window shows is checked against the plain statements that define it; a
 // difference, or a warning from the window, makes the benchmark fail.
 
+#include "plainsuggestions.h"
 #include "window.h"
 
 #include <QApplication>
@@ -101,30 +102,6 @@ QSqlQuery run(const QString &statement, const QVariantList &values)
 QString sql(const char *pattern, Window::KeyColumn key)
 {
     return QString::fromLatin1(pattern).arg(QLatin1String(key.table), QLatin1String(key.column));
-}
-
-// The list that the search rules ask for, from the plain statements: GLOB
-// for the exact prefix, LIKE for the substring part.
-QStringList expectedList(Window::SearchMode mode, const QString &text, bool substring, int max)
-{
-    QString glob = text;
-    glob.replace(QLatin1Char('['), QLatin1String("[[]"))
-        .replace(QLatin1Char('*'), QLatin1String("[*]"))
-        .replace(QLatin1Char('?'), QLatin1String("[?]"));
-    QSqlQuery prefix = run(
-        sql("select %2 from %1 where %2 glob ? order by %2 limit ?", Window::prefixColumn(mode)),
-        {glob + QLatin1Char('*'), max});
-    QStringList list;
-    while (prefix.next())
-        list << prefix.value(0).toString();
-    if (!substring || text.size() < 2 || list.size() >= max)
-        return list;
-    QSqlQuery rest = run(sql("select distinct %2 from %1 where %2 like ? order by %2 limit ?",
-                             Window::substringColumn(mode)),
-                         {QStringLiteral("%_") + text + QLatin1Char('%'), max - list.size()});
-    while (rest.next())
-        list << rest.value(0).toString();
-    return list;
 }
 
 struct Figures
@@ -281,7 +258,10 @@ private:
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
             shown << list->item(i)->text();
-        const QStringList expected = expectedList(mode, text, substring, max);
+        QString error;
+        const QStringList expected = plainSuggestions(mode, text, substring, max, &error);
+        if (!error.isEmpty())
+            fail(error);
         if (shown != expected)
             fail(
                 QStringLiteral("%1 \"%2\"%3, limit %4: the window listed %5 items, the plain "

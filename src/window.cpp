@@ -100,7 +100,7 @@ QString trigramQuery(const QString &text, int step)
 // reads a broken UTF-8 sequence in a value as U+FFFD, as Qt does; a broken
 // surrogate in the text reaches SQLite as U+FFFD too. For a text free of
 // these, instr() finds the rows that may match, on Persian script in about
-// half the time LIKE takes; LIKE still decides.
+// two thirds of the time LIKE takes; LIKE still decides.
 bool matchesAsWritten(const QString &text)
 {
     for (const QChar c : text) {
@@ -111,21 +111,26 @@ bool matchesAsWritten(const QString &text)
     return true;
 }
 
-// The substring part's test on `column`: LIKE '%_text%', the text found
-// from the value's second character on, % and _ being wildcards. Its values
-// are bound with bindSubstringTest().
-QString substringTest(const QString &column, const QString &text)
+// The substring part's test on a key column: LIKE '%_text%', the text found
+// from the value's second character on, % and _ being wildcards.
+struct SubstringTest
 {
+    QString condition;
+    QVariantList values; // bound in this order
+};
+
+SubstringTest substringTest(const QString &column, const QString &text)
+{
+    const QString pattern = QStringLiteral("%_") + text + QStringLiteral("%");
     if (matchesAsWritten(text))
-        return QStringLiteral("instr(%1, ?) > 0 and %1 like ?").arg(column);
-    return column + QStringLiteral(" like ?");
+        return {QStringLiteral("instr(%1, ?) > 0 and %1 like ?").arg(column), {text, pattern}};
+    return {column + QStringLiteral(" like ?"), {pattern}};
 }
 
-void bindSubstringTest(QSqlQuery &query, const QString &text)
+void addBindValues(QSqlQuery &query, const QVariantList &values)
 {
-    if (matchesAsWritten(text))
-        query.addBindValue(text);
-    query.addBindValue(QStringLiteral("%_") + text + QStringLiteral("%"));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
 }
 
 // The values of the query's rows, read in one run.
@@ -167,19 +172,18 @@ int candidateRows(QSqlQuery &query, const QString &index, const QString &match, 
 // list of 25. Walking the whole column costs as much as fetching 20000 to
 // 60000 candidates, so beyond 20000 the walk is the safer choice.
 bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QString &text,
-                         int remaining, QStringList *values)
+                         const SubstringTest &test, int remaining, QStringList *values)
 {
-    const int maximumCandidates = 20000;
-    const int enough = int(std::sqrt(remaining * 20000.0));
-    const QString index = QLatin1String(trigramTable(mode));
-    const Window::KeyColumn key = Window::substringColumn(mode);
-    const QString test = substringTest(QLatin1String(key.column), text);
-
     // Runs that do not overlap read a third of the index and mostly narrow
     // enough; when they do not, all runs together may.
     const QString cover = trigramQuery(text, 3);
     if (cover.isEmpty())
         return false;
+
+    const int maximumCandidates = 20000;
+    const int enough = int(std::sqrt(remaining * 20000.0));
+    const QString index = QLatin1String(trigramTable(mode));
+    const Window::KeyColumn key = Window::substringColumn(mode);
     QString rows;
     int found = candidateRows(query, index, cover, enough, &rows);
     QString every;
@@ -194,11 +198,12 @@ bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QStrin
     if (found >= enough) {
         // So many rows hold every run that the text is most likely common,
         // and the column's first rows in order then fill the list.
-        query.prepare(QStringLiteral("select distinct %2 from (select %2 from %1 order by %2 "
-                                     "limit ?) where %3 order by %2 limit ?")
-                          .arg(QLatin1String(key.table), QLatin1String(key.column), test));
+        query.prepare(
+            QStringLiteral("select distinct %2 from (select %2 from %1 order by %2 "
+                           "limit ?) where %3 order by %2 limit ?")
+                .arg(QLatin1String(key.table), QLatin1String(key.column), test.condition));
         query.addBindValue(50 * enough);
-        bindSubstringTest(query, text);
+        addBindValues(query, test.values);
         query.addBindValue(remaining);
         if (query.exec()) {
             *values = readValues(query);
@@ -216,9 +221,9 @@ bool findThroughTrigrams(QSqlQuery &query, Window::SearchMode mode, const QStrin
     query.prepare(QStringLiteral("select distinct %2 from %1 where rowid in "
                                  "(select value from json_each(?)) and %3 "
                                  "order by %2 limit ?")
-                      .arg(QLatin1String(key.table), QLatin1String(key.column), test));
+                      .arg(QLatin1String(key.table), QLatin1String(key.column), test.condition));
     query.addBindValue(rows);
-    bindSubstringTest(query, text);
+    addBindValues(query, test.values);
     query.addBindValue(remaining);
     if (!query.exec())
         return false;
@@ -463,14 +468,14 @@ void Window::updateSuggestions()
     // holding one would list values that do not contain it.
     if (ui->substringCheckBox->isChecked() && text.size() > 1 && remaining > 0
         && !text.contains(QChar::Null)) {
+        const KeyColumn substring = substringColumn(mode);
+        const SubstringTest test = substringTest(QLatin1String(substring.column), text);
         QStringList values;
-        if (!findThroughTrigrams(query, mode, text, remaining, &values)) {
-            const KeyColumn substring = substringColumn(mode);
-            const QString column = QLatin1String(substring.column);
-            query.prepare(
-                QStringLiteral("select distinct %2 from %1 where %3 order by %2 limit ?")
-                    .arg(QLatin1String(substring.table), column, substringTest(column, text)));
-            bindSubstringTest(query, text);
+        if (!findThroughTrigrams(query, mode, text, test, remaining, &values)) {
+            query.prepare(QStringLiteral("select distinct %2 from %1 where %3 order by %2 limit ?")
+                              .arg(QLatin1String(substring.table), QLatin1String(substring.column),
+                                   test.condition));
+            addBindValues(query, test.values);
             query.addBindValue(remaining);
             if (!query.exec())
                 qWarning() << query.lastError();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "plainsuggestions.h"
 #include "testsupport.h"
 #include "window.h"
 
@@ -150,25 +151,13 @@ bool TrigramTest::copySample(const QString &path, bool withIndex) const
            && createDatabase(path, fixture(withIndex));
 }
 
-// What the plain statements list: GLOB for the exact prefix, then LIKE.
+// What the plain statements list, with the box ticked.
 QStringList TrigramTest::expected(Window::SearchMode mode, const QString &text, int limit) const
 {
-    const Window::KeyColumn prefix = Window::prefixColumn(mode);
-    const Window::KeyColumn substring = Window::substringColumn(mode);
-    QString glob = text;
-    glob.replace(QLatin1Char('['), QLatin1String("[[]"))
-        .replace(QLatin1Char('*'), QLatin1String("[*]"))
-        .replace(QLatin1Char('?'), QLatin1String("[?]"));
-    QStringList list =
-        column(QStringLiteral("select %2 from %1 where %2 glob ? order by %2 limit ?")
-                   .arg(QLatin1String(prefix.table), QLatin1String(prefix.column)),
-               {glob + QLatin1Char('*'), limit});
-    if (list.size() < limit) {
-        list << column(QStringLiteral("select distinct %2 from %1 where %2 like ? order by %2 "
-                                      "limit ?")
-                           .arg(QLatin1String(substring.table), QLatin1String(substring.column)),
-                       {QStringLiteral("%_") + text + QLatin1Char('%'), limit - list.size()});
-    }
+    QString error;
+    const QStringList list = plainSuggestions(mode, text, true, limit, &error);
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
     return list;
 }
 

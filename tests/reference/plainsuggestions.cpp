@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plainsuggestions.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Appends the statement's values to `list`; false, with the error, when it
+// fails.
+bool appendValues(const char *statement, Window::KeyColumn key, const QString &pattern, int limit,
+                  QStringList *list, QString *error)
+{
+    QSqlQuery query;
+    query.prepare(
+        QString::fromLatin1(statement).arg(QLatin1String(key.table), QLatin1String(key.column)));
+    query.addBindValue(pattern);
+    query.addBindValue(limit);
+    if (!query.exec()) {
+        *error = query.lastQuery() + QStringLiteral(": ") + query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        *list << query.value(0).toString();
+    return true;
+}
+
+} // namespace
+
+QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool substring,
+                             int limit, QString *error)
+{
+    error->clear();
+    QString glob = text;
+    glob.replace(QLatin1Char('['), QLatin1String("[[]"))
+        .replace(QLatin1Char('*'), QLatin1String("[*]"))
+        .replace(QLatin1Char('?'), QLatin1String("[?]"));
+    QStringList list;
+    if (!appendValues("select %2 from %1 where %2 glob ? order by %2 limit ?",
+                      Window::prefixColumn(mode), glob + QLatin1Char('*'), limit, &list, error))
+        return list;
+    if (substring && text.size() > 1 && list.size() < limit)
+        appendValues("select distinct %2 from %1 where %2 like ? order by %2 limit ?",
+                     Window::substringColumn(mode), QStringLiteral("%_") + text + QLatin1Char('%'),
+                     limit - list.size(), &list, error);
+    return list;
+}

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef PLAINSUGGESTIONS_H
+#define PLAINSUGGESTIONS_H
+
+#include "window.h"
+
+#include <QString>
+#include <QStringList>
+
+// The suggestions that the search rules ask for, from the plainest statements
+// that say them: the prefix part as GLOB, the substring part as LIKE
+// '%_text%', on the default connection. The tests and the search benchmark
+// hold the window's list against it. A statement that fails ends the list
+// there and leaves its error in `error`.
+QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool substring,
+                             int limit, QString *error);
+
+#endif // PLAINSUGGESTIONS_H
