@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -305,6 +306,16 @@ Window::Window(QWidget *parent)
     connect(ui->versionButton, SIGNAL(clicked(bool)), this, SLOT(versionInformation()));
     connect(ui->substringCheckBox, SIGNAL(clicked(bool)), ui->numberEdit, SLOT(setEnabled(bool)));
 
+    // From anywhere in the window, back to the search field, its text
+    // selected so that typing replaces it: Ctrl+L as in a browser's address
+    // bar, Ctrl+F as in a find bar.
+    for (const int keys : {Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_F}) {
+        QShortcut *shortcut = new QShortcut(QKeySequence(keys), this);
+        connect(shortcut, SIGNAL(activated()), ui->searchEdit, SLOT(setFocus()));
+        connect(shortcut, SIGNAL(activated()), ui->searchEdit, SLOT(selectAll()));
+    }
+    ui->searchEdit->installEventFilter(this);
+
     ui->searchEdit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -359,6 +370,34 @@ Window::SearchMode Window::searchMode() const
     if (text == tr("IPA"))
         return IPA;
     return Glassman;
+}
+
+// Enter or Down in the search field goes to the first suggestion, which shows
+// its entry, and Escape clears the field and so the list.
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->searchEdit || event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+
+    const QKeyEvent *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        if (ui->listWidget->count() > 0) {
+            ui->listWidget->setCurrentRow(0);
+            ui->listWidget->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    case Qt::Key_Escape:
+        ui->searchEdit->clear();
+        updateSuggestions();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Window::keyReleaseEvent(QKeyEvent *event)

@@ -37,6 +37,7 @@ public:
     bool hasStartupFailed() const { return startupFailed; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private slots:

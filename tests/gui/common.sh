@@ -138,15 +138,20 @@ from Xlib.ext import xtest
 d = display.Display()
 first = d.display.info.min_keycode
 count = d.display.info.max_keycode - first + 1
-unused = [first + i for i, syms in enumerate(d.get_keyboard_mapping(first, count))
-          if not any(syms)]
+mapping = d.get_keyboard_mapping(first, count)
+unused = [first + i for i, syms in enumerate(mapping) if not any(syms)]
+# A keycode that an earlier call gave a character keeps it.
+given = {syms[0]: first + i for i, syms in enumerate(mapping) if any(syms) and syms[0] == syms[1]}
 text = sys.argv[1]
 keycodes = {}
 for character in dict.fromkeys(text):
-    keycodes[character] = unused.pop(0)
     # Latin-1 keysyms are the code points; all others are Unicode keysyms.
     code = ord(character)
     keysym = code if code < 0x100 else 0x1000000 | code
+    if keysym in given:
+        keycodes[character] = given[keysym]
+        continue
+    keycodes[character] = unused.pop(0)
     d.change_keyboard_mapping(keycodes[character], [(keysym, keysym)])
 for character in text:
     xtest.fake_input(d, X.KeyPress, keycodes[character])
