@@ -25,6 +25,8 @@ GOOD = [
     "بادنجان رومی\tbaadenjaan-e roomee\tbɑdɪndʒɑnɪ rumi\ttomato",
     "بهار\tbahaar\tbahɑr\tspring; spring (season)",
     "چشمه\tchashma\ttʃaʃma\tspring#2; source",
+    "خانه‌داری\tkhaanadaaree\txɑnadɑri\thousekeeping",
+    "منزل گرفتن\tmanzel gereftan\tmanzɪl gɪrɪftan\tto take lodgings",
 ]
 SHARED = "house\tsame sense on خانه and منزل\n"
 EXCEPTIONS = "letters\tسه‌شنبه\tsayshamba\tits سه ends in the vowel ē\n"
@@ -43,7 +45,8 @@ class CheckDictionary(unittest.TestCase):
             with open(os.path.join(folder, "words.txt"), "w", encoding="utf-8") as f:
                 f.write("\n".join(words or ["hello", "peace", "house", "home", "Tuesday",
                                             "four", "milk", "lion", "sister", "tomato",
-                                            "spring", "season", "source"]) + "\n")
+                                            "spring", "season", "source",
+                                            "housekeeping", "to", "take", "lodgings"]) + "\n")
             result = subprocess.run(
                 [sys.executable, CHECKER, source, "--words", os.path.join(folder, "words.txt")],
                 capture_output=True, text=True, timeout=60)
@@ -75,6 +78,12 @@ class CheckDictionary(unittest.TestCase):
             ("only a sense marker", "سبک\tsabok\tsabʊk\tspring#3", "senses"),
             ("one text twice", "سبک\tsabok\tsabʊk\tsource; spring; spring#3", "senses"),
             ("English on two headwords by accident", "کتاب\tketaab\tkɪtɑb\tsister", "shared"),
+            ("a part said otherwise than its headword", "منزل کردن\tmanzol kardan\tmanzʊl kardan\tto stay",
+             "compound"),
+            ("a part after a ZWNJ said otherwise", "خانه‌گک\tkhoonagak\txʊnagak\tsmall house",
+             "compound"),
+            ("a derived word said otherwise than its base", "منزلی\tmanzolee\tmanzʊli\thomely",
+             "compound"),
         ]
         for what, line, check in cases:
             with self.subTest(what):
