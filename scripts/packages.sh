@@ -28,5 +28,5 @@ RUN_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite fonts-sil-charis font
               librsvg2-bin)
 BENCHMARK_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 time python3 wamerican myspell-fa)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 libsqlite3-dev xvfb xauth xdotool python3 python3-xlib
-               imagemagick fontconfig wbritish desktop-file-utils appstream man-db)
+               imagemagick fontconfig wbritish wamerican desktop-file-utils appstream man-db)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev file lintian)

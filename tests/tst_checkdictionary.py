@@ -25,6 +25,9 @@ GOOD = [
     "بادنجان رومی\tbaadenjaan-e roomee\tbɑdɪndʒɑnɪ rumi\ttomato",
     "بهار\tbahaar\tbahɑr\tspring; spring (season)",
     "چشمه\tchashma\ttʃaʃma\tspring#2; source",
+    "خانه‌داری\tkhaanadaaree\txɑnadɑri\thousekeeping",
+    "منزل گرفتن\tmanzel gereftan\tmanzɪl gɪrɪftan\tto take lodgings",
+    "مرکز صحی\tmarkaz-e sehhee\tmarkazɪ sɪhhi\thealth centre; health center",
 ]
 SHARED = "house\tsame sense on خانه and منزل\n"
 EXCEPTIONS = "letters\tسه‌شنبه\tsayshamba\tits سه ends in the vowel ē\n"
@@ -43,9 +46,14 @@ class CheckDictionary(unittest.TestCase):
             with open(os.path.join(folder, "words.txt"), "w", encoding="utf-8") as f:
                 f.write("\n".join(words or ["hello", "peace", "house", "home", "Tuesday",
                                             "four", "milk", "lion", "sister", "tomato",
-                                            "spring", "season", "source"]) + "\n")
+                                            "spring", "season", "source",
+                                            "housekeeping", "to", "take", "lodgings", "health",
+                                            "centre"]) + "\n")
+            with open(os.path.join(folder, "american.txt"), "w", encoding="utf-8") as f:
+                f.write("health\ncenter\n")
             result = subprocess.run(
-                [sys.executable, CHECKER, source, "--words", os.path.join(folder, "words.txt")],
+                [sys.executable, CHECKER, source, "--words", os.path.join(folder, "words.txt"),
+                 "--american", os.path.join(folder, "american.txt")],
                 capture_output=True, text=True, timeout=60)
             return result.returncode, result.stdout.replace(source, "words.tsv")
 
@@ -75,6 +83,14 @@ class CheckDictionary(unittest.TestCase):
             ("only a sense marker", "سبک\tsabok\tsabʊk\tspring#3", "senses"),
             ("one text twice", "سبک\tsabok\tsabʊk\tsource; spring; spring#3", "senses"),
             ("English on two headwords by accident", "کتاب\tketaab\tkɪtɑb\tsister", "shared"),
+            ("an American spelling without the British", "مرکز\tmarkaz\tmarkaz\tcenter",
+             "spelling"),
+            ("a part said otherwise than its headword", "منزل کردن\tmanzol kardan\tmanzʊl kardan\tto stay",
+             "compound"),
+            ("a part after a ZWNJ said otherwise", "خانه‌گک\tkhoonagak\txʊnagak\tsmall house",
+             "compound"),
+            ("a derived word said otherwise than its base", "منزلی\tmanzolee\tmanzʊli\thomely",
+             "compound"),
         ]
         for what, line, check in cases:
             with self.subTest(what):
