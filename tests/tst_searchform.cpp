@@ -42,6 +42,9 @@ void SearchFormTest::sameWord_data()
     QTest::newRow("decomposed hamza on yeh")
         << QStringLiteral(u"رئیس") << QStringLiteral(u"ر\u06cc\u0654یس");
     QTest::newRow("presentation form") << QStringLiteral(u"کتاب") << QStringLiteral(u"\ufedbتاب");
+    QTest::newRow("hamza on alef") << QStringLiteral(u"رأی") << QStringLiteral(u"رای");
+    QTest::newRow("hamza on waw") << QStringLiteral(u"مؤسسه") << QStringLiteral(u"موسسه");
+    QTest::newRow("hamza on yeh") << QStringLiteral(u"رئیس") << QStringLiteral(u"رییس");
     QTest::newRow("Persian and ASCII digits") << QStringLiteral(u"۱۴۰۵") << QStringLiteral(u"1405");
     QTest::newRow("Arabic-Indic digits")
         << QStringLiteral(u"۱۴۰۵") << QStringLiteral(u"\u0661\u0664\u0660\u0665");
@@ -61,7 +64,7 @@ void SearchFormTest::differentWords_data()
     QTest::addColumn<QString>("other");
 
     QTest::newRow("alef madda and alef") << QStringLiteral(u"آب") << QStringLiteral(u"اب");
-    QTest::newRow("hamza on yeh and yeh") << QStringLiteral(u"رئیس") << QStringLiteral(u"رییس");
+    QTest::newRow("hamza and none") << QStringLiteral(u"جزء") << QStringLiteral(u"جز");
     QTest::newRow("heh and teh") << QStringLiteral(u"رحمه") << QStringLiteral(u"رحمت");
     QTest::newRow("kaf and gaf") << QStringLiteral(u"کرم") << QStringLiteral(u"گرم");
 }

@@ -5,19 +5,25 @@
 
 namespace {
 
-// The letters in Persian alphabetical order, each hamza form after the letter
-// that carries it and the bare hamza first. A letter's search code is its
-// place in this list, counted from the start of the Private Use Area: its
-// code points have no case and no decomposition, so neither LIKE nor the
-// trigram index folds them into anything else, and UTF-8 keeps their order.
-const char16_t alphabet[] = u"ءآاأإبپتثجچحخدذرزژسشصضطظعغفقکگلمنوؤهیئ";
+// The letters in Persian alphabetical order, the bare hamza first. A
+// letter's search code is its place in this list, counted from the start of the Private Use Area:
+// its code points have no case and no decomposition, so neither LIKE nor the trigram index folds
+// them into anything else, and UTF-8 keeps their order.
+const char16_t alphabet[] = u"ءآابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهی";
 const char16_t firstCode = 0xE000;
 
 // Letter forms that Arabic keyboards, phones and pasted text bring for the
-// Persian letters, with what the builder would store.
+// Persian letters. A hamza on its carrier is often left out in writing and
+// in typing (رأی and رای, رئیس and رییس), so the carrier stands for both.
 QChar persianLetter(QChar c)
 {
     switch (c.unicode()) {
+    case 0x0623: // أ
+    case 0x0625: // إ
+        return QChar(0x0627);
+    case 0x0624: // ؤ
+        return QChar(0x0648);
+    case 0x0626: // ئ
     case 0x064A: // ي Arabic yeh
     case 0x0649: // ى alef maksura
     case 0x06D0: // ې
@@ -63,9 +69,6 @@ QString persianSearchForm(const QString &text)
         else
             composed += c;
     }
-    // Hamza above on the Persian yeh has no composed form of its own; it is
-    // the ئ that the Arabic yeh composes to.
-    composed.replace(QStringLiteral(u"\u06CC\u0654"), QStringLiteral(u"\u0626"));
     composed = composed.normalized(QString::NormalizationForm_C);
 
     const QString letters = QString::fromUtf16(alphabet);
