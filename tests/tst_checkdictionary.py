@@ -43,14 +43,16 @@ class CheckDictionary(unittest.TestCase):
                 f.write(shared)
             with open(os.path.join(folder, "exceptions.tsv"), "w", encoding="utf-8") as f:
                 f.write(exceptions)
+            words = words or ["hello", "peace", "house", "home", "Tuesday", "four", "milk",
+                              "lion", "sister", "tomato", "spring", "season", "source",
+                              "housekeeping", "to", "take", "lodgings", "health", "centre",
+                              "colour"]
             with open(os.path.join(folder, "words.txt"), "w", encoding="utf-8") as f:
-                f.write("\n".join(words or ["hello", "peace", "house", "home", "Tuesday",
-                                            "four", "milk", "lion", "sister", "tomato",
-                                            "spring", "season", "source",
-                                            "housekeeping", "to", "take", "lodgings", "health",
-                                            "centre"]) + "\n")
+                f.write("\n".join(words) + "\n")
+            # The same words but for the British spellings, and the American ones.
             with open(os.path.join(folder, "american.txt"), "w", encoding="utf-8") as f:
-                f.write("health\ncenter\n")
+                f.write("\n".join([w for w in words if w not in ("centre", "colour")]
+                                   + ["center", "color"]) + "\n")
             result = subprocess.run(
                 [sys.executable, CHECKER, source, "--words", os.path.join(folder, "words.txt"),
                  "--american", os.path.join(folder, "american.txt")],
@@ -85,10 +87,14 @@ class CheckDictionary(unittest.TestCase):
             ("English on two headwords by accident", "کتاب\tketaab\tkɪtɑb\tsister", "shared"),
             ("an American spelling without the British", "مرکز\tmarkaz\tmarkaz\tcenter",
              "spelling"),
+            ("a British spelling without the American", "رنگ\trang\trang\tcolour",
+             "spelling"),
             ("a part said otherwise than its headword", "منزل کردن\tmanzol kardan\tmanzʊl kardan\tto stay",
              "compound"),
             ("a part after a ZWNJ said otherwise", "خانه‌گک\tkhoonagak\txʊnagak\tsmall house",
              "compound"),
+            ("two words joined after a joining letter",
+             "منزلخانه\tmanzelkhaana\tmanzɪlxɑna\thouse", "zwnj"),
             ("a derived word said otherwise than its base", "منزلی\tmanzolee\tmanzʊli\thomely",
              "compound"),
         ]
