@@ -93,6 +93,8 @@ class CheckDictionary(unittest.TestCase):
              "compound"),
             ("a part after a ZWNJ said otherwise", "خانه‌گک\tkhoonagak\txʊnagak\tsmall house",
              "compound"),
+            ("z before a separate h read as zh", "اظهار\tezhaar\tɪʒɑr\tstatement",
+             "letters"),
             ("two words joined after a joining letter",
              "منزلخانه\tmanzelkhaana\tmanzɪlxɑna\thouse", "zwnj"),
             ("a derived word said otherwise than its base", "منزلی\tmanzolee\tmanzʊli\thomely",
