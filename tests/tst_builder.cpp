@@ -1266,6 +1266,9 @@ void BuilderTest::dumpRefused_data()
     QTest::newRow("a Persian form beginning with #")
         << QStringList({"update dari set persian = '#خانه', dari = '#خانه' where did = 1"})
         << "headword 1 (#خانه): its Persian form begins with #";
+    QTest::newRow("a Persian form that reads as a version line")
+        << QStringList({"update dari set persian = '@version', dari = '@version' where did = 2"})
+        << "headword 2 (@version): its Persian form is @version";
     QTest::newRow("a dari column apart from the persian")
         << QStringList({"update dari set dari = 'خانه‌ها' where did = 1"})
         << "headword 1 (خانه): its dari column \"خانه‌ها\" is not its persian column";

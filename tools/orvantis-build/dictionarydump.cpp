@@ -140,6 +140,10 @@ bool DictionaryDump::check()
             addProblem(HeadwordText, QStringLiteral("%1: its Persian form begins with #, which "
                                                     "makes a line of a source a comment")
                                          .arg(headword));
+        if (persian == QLatin1String("@version"))
+            addProblem(HeadwordText, QStringLiteral("%1: its Persian form is @version, which "
+                                                    "makes a line of a source a version row")
+                                         .arg(headword));
         if (query.value(4).toString() != persian)
             addProblem(HeadwordText,
                        QStringLiteral("%1: its dari column %2 is not its persian column, and a "
@@ -253,8 +257,9 @@ bool DictionaryDump::writeSource(QIODevice *out)
 
     QTextStream stream(out);
     stream.setCodec("UTF-8");
-    stream << "# " << QFileInfo(path).fileName()
-           << ", written back as a source by orvantis-build --dump\n"
+    const QString name = QFileInfo(path).fileName().replace(
+        QRegularExpression(QStringLiteral("[\r\n]")), QStringLiteral(" "));
+    stream << "# " << name << ", written back as a source by orvantis-build --dump\n"
            << "Persian\tGlassman\tIPA\tEnglish\n";
     if (!run(query, QStringLiteral("select version, note from version order by rowid")))
         return false;
