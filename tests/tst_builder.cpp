@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarysource.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -124,26 +124,19 @@ QByteArray utf16(const QString &text, bool bigEndian)
 const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
                              "منزل\tmanzel\tmanzel\thouse\n";
 
-// Runs SQL statements on a database file, on a connection of their own.
-bool execute(const QString &path, const QStringList &statements)
+// Starts the builder and waits until its temporary file stands in DIR beside
+// the source and the target.
+bool startedWriting(QProcess &process, const QTemporaryDir &dir, const QStringList &arguments)
 {
-    bool done = false;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        db.setDatabaseName(path);
-        done = db.open();
-        for (const QString &statement : statements) {
-            QSqlQuery query(db);
-            if (done && !query.exec(statement)) {
-                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-                done = false;
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
-    return done;
+    process.start(QStringLiteral(BUILDER_PATH), arguments);
+    if (!process.waitForStarted())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (files(dir).size() < 3 && process.state() == QProcess::Running
+           && timer.elapsed() < 120000)
+        QTest::qWait(2);
+    return files(dir).size() == 3;
 }
 
 // Writes DICTIONARY to TARGET with the files that SQLite keeps beside it
@@ -264,7 +257,7 @@ void BuilderTest::initTestCase()
     dictionary = readFile(target);
     QVERIFY(dictionary.startsWith("SQLite format 3"));
     const QString empty = dir.filePath(QStringLiteral("empty.db"));
-    QVERIFY(execute(empty, {"pragma user_version = 1"}));
+    QVERIFY(createDatabase(empty, {"pragma user_version = 1"}));
     emptyDatabase = readFile(empty);
     QVERIFY(emptyDatabase.startsWith("SQLite format 3"));
 }
@@ -794,8 +787,8 @@ void BuilderTest::refusedTarget()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing.db")),
                         dir.filePath(QStringLiteral("dangling.db"))));
     const QString contacts = dir.filePath(QStringLiteral("contacts.db"));
-    QVERIFY(execute(contacts, {"create table contacts (name text, phone text)",
-                               "insert into contacts values ('Ann', '0700 123')"}));
+    QVERIFY(createDatabase(contacts, {"create table contacts (name text, phone text)",
+                                      "insert into contacts values ('Ann', '0700 123')"}));
     const QByteArray contactsBytes = readFile(contacts);
     QVERIFY(writeFile(dir.filePath(QStringLiteral("damaged.db")),
                       QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x')));
@@ -875,14 +868,8 @@ void BuilderTest::killedBuild()
     QVERIFY(writeFile(target, dictionary));
 
     QProcess process;
-    process.start(QStringLiteral(BUILDER_PATH), {sourcePath, target});
-    QVERIFY(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (files(dir).size() < 3 && process.state() == QProcess::Running
-           && timer.elapsed() < 120000)
-        QTest::qWait(2);
-    QVERIFY2(files(dir).size() == 3, "the build wrote no temporary file to stop it in");
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file to stop it in");
     QCOMPARE(kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
@@ -1067,9 +1054,9 @@ void BuilderTest::sideFiles()
     const QStringList before = files(dir);
     QVERIFY2(!before.filter(QStringLiteral("orvantis2.db-")).isEmpty(),
              qPrintable(before.join(QLatin1Char(' '))));
-    QStringList hashes;
+    QList<QByteArray> hashes;
     for (const QString &file : before)
-        hashes << QString::fromLatin1(readFile(dir.filePath(file)).toHex());
+        hashes << fileHash(dir.filePath(file));
 
     const Run run = build({sourcePath, target});
     if (message.isEmpty()) {
@@ -1089,7 +1076,7 @@ void BuilderTest::sideFiles()
              qPrintable(run.err));
     QCOMPARE(files(dir), before);
     for (int i = 0; i < before.size(); ++i)
-        QCOMPARE(QString::fromLatin1(readFile(dir.filePath(before.at(i))).toHex()), hashes.at(i));
+        QCOMPARE(fileHash(dir.filePath(before.at(i))), hashes.at(i));
 }
 
 // A journal that appears beside the target while the build runs keeps the
@@ -1106,14 +1093,8 @@ void BuilderTest::sideFileDuringBuild()
     QVERIFY(writeWithSideFiles(dictionary, changed, QStringLiteral("delete")));
 
     QProcess process;
-    process.start(QStringLiteral(BUILDER_PATH), {sourcePath, target});
-    QVERIFY(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (files(dir).size() < 3 && process.state() == QProcess::Running
-           && timer.elapsed() < 120000)
-        QTest::qWait(2);
-    QVERIFY2(files(dir).size() == 3, "the build wrote no temporary file");
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file");
     QVERIFY(QFile::copy(changed + QStringLiteral("-journal"), target + QStringLiteral("-journal")));
     const Run run = finished(process);
     QCOMPARE(run.exitCode, 1);
@@ -1213,7 +1194,7 @@ void BuilderTest::dumpRoundTrip()
     QVERIFY(!source.isEmpty());
     QVERIFY(writeFile(sourcePath, source));
     QCOMPARE(build({sourcePath, original}).exitCode, 0);
-    QVERIFY(execute(original, edits));
+    QVERIFY(createDatabase(original, edits));
     const QByteArray before = readFile(original);
 
     const Run dump = build({QStringLiteral("--dump"), original});
@@ -1305,7 +1286,7 @@ void BuilderTest::dumpRefused()
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
     QVERIFY(writeFile(sourcePath, dumpedLines));
     QCOMPARE(build({sourcePath, target}).exitCode, 0);
-    QVERIFY(execute(target, edits));
+    QVERIFY(createDatabase(target, edits));
     const QByteArray before = readFile(target);
 
     const Run run = build({QStringLiteral("--dump"), target});

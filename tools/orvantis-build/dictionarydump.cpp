@@ -12,6 +12,8 @@
 #include <QTextStream>
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 
 // Past this many messages of one kind, the rest are counted, not printed.
@@ -177,50 +179,35 @@ bool DictionaryDump::check()
         }
     }
 
-    if (!run(query, QStringLiteral("select eid, english from english where not exists "
-                                   "(select 1 from lr where lr.eid = english.eid) order by eid")))
-        return false;
-    while (query.next())
-        addProblem(Unlinked, QStringLiteral("English row %1 %2 leads to no headword, and a source "
-                                            "lists English only on a headword's line")
-                                 .arg(query.value(0).toLongLong())
-                                 .arg(shown(query.value(1).toString())));
-    if (!run(query, QStringLiteral("select did, persian from dari where not exists "
-                                   "(select 1 from lr where lr.did = dari.did) order by did")))
-        return false;
-    while (query.next())
-        addProblem(Unlinked, QStringLiteral("headword %1 (%2) has no English equivalent, and a "
-                                            "line of a source needs one")
-                                 .arg(query.value(0).toLongLong())
-                                 .arg(query.value(1).toString()));
-
-    if (!run(query,
-             QStringLiteral("select eid, did from lr where not exists (select 1 from english "
-                            "where english.eid = lr.eid) or not exists (select 1 from dari where "
-                            "dari.did = lr.did) order by did, eid")))
-        return false;
-    while (query.next())
-        addProblem(BadLink, QStringLiteral("the link of English row %1 to headword %2 leads to a "
-                                           "row that is not there")
-                                .arg(query.value(0).toString(), query.value(1).toString()));
-    if (!run(query, QStringLiteral("select eid, did, count(*) from lr group by eid, did "
-                                   "having count(*) > 1 order by did, eid")))
-        return false;
-    while (query.next())
-        addProblem(BadLink, QStringLiteral("English row %1 is linked to headword %2 %3 times, and "
-                                           "a source lists an equivalent once a line")
-                                .arg(query.value(0).toString(), query.value(1).toString(),
-                                     query.value(2).toString()));
-
-    if (!run(query, QStringLiteral("select group_concat(did, ', '), persian, glassman, ipa "
-                                   "from dari group by persian, glassman, ipa "
-                                   "having count(*) > 1 order by min(did)")))
-        return false;
-    while (query.next())
-        addProblem(SameHeadword, QStringLiteral("the headwords %1 are all %2 (%3, %4), and a "
-                                                "source may list a headword only once")
-                                     .arg(query.value(0).toString(), query.value(1).toString(),
-                                          query.value(2).toString(), query.value(3).toString()));
+    // The rows that the links keep from being written, each query with the
+    // message for each of them.
+    const std::pair<Kind, const char *> rowChecks[] = {
+        {Unlinked,
+         "select 'English row ' || eid || ' \"' || ifnull(english, '') || '\" leads to no "
+         "headword, and a source lists English only on a headword''s line' from "
+         "english where not exists (select 1 from lr where lr.eid = english.eid) "
+         "order by eid"},
+        {Unlinked, "select 'headword ' || did || ' (' || ifnull(persian, '') || ') has no English "
+                   "equivalent, and a line of a source needs one' from dari where not exists "
+                   "(select 1 from lr where lr.did = dari.did) order by did"},
+        {BadLink, "select 'the link of English row ' || ifnull(eid, 'NULL') || ' to headword ' "
+                  "|| ifnull(did, 'NULL') || ' leads to a row that is not there' from lr "
+                  "where not exists (select 1 from english where english.eid = lr.eid) or not "
+                  "exists (select 1 from dari where dari.did = lr.did) order by did, eid"},
+        {BadLink, "select 'English row ' || eid || ' is linked to headword ' || did || ' ' || "
+                  "count(*) || ' times, and a source lists an equivalent once a line' from lr "
+                  "group by eid, did having count(*) > 1 order by did, eid"},
+        {SameHeadword, "select 'the headwords ' || group_concat(did, ', ') || ' are all ' || "
+                       "persian || ' (' || glassman || ', ' || ipa || '), and a source may list "
+                       "a headword only once' from dari group by persian, glassman, ipa having "
+                       "count(*) > 1 order by min(did)"},
+    };
+    for (const auto &rowCheck : rowChecks) {
+        if (!run(query, QLatin1String(rowCheck.second)))
+            return false;
+        while (query.next())
+            addProblem(rowCheck.first, query.value(0).toString());
+    }
 
     int total = 0;
     for (int kind = 0; kind < KindCount; ++kind) {
