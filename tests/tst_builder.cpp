@@ -245,6 +245,7 @@ private slots:
 private:
     QByteArray dictionary;    // an existing dictionary file, as the builder writes it
     QByteArray emptyDatabase; // an SQLite file that holds no table
+    QByteArray dumpable;      // the dictionary of dumpedLines
 };
 
 void BuilderTest::initTestCase()
@@ -260,6 +261,9 @@ void BuilderTest::initTestCase()
     QVERIFY(createDatabase(empty, {"pragma user_version = 1"}));
     emptyDatabase = readFile(empty);
     QVERIFY(emptyDatabase.startsWith("SQLite format 3"));
+    QVERIFY(writeFile(source, dumpedLines));
+    QCOMPARE(build({source, target}).exitCode, 0);
+    dumpable = readFile(target);
 }
 
 void BuilderTest::refusedSource_data()
@@ -1088,14 +1092,20 @@ void BuilderTest::sideFileDuringBuild()
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
     const QString changed = scratch.filePath(QStringLiteral("orvantis2.db"));
-    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(20000)));
     QVERIFY(writeFile(target, dictionary));
     QVERIFY(writeWithSideFiles(dictionary, changed, QStringLiteral("delete")));
 
+    // The build is held while the journal appears, so that it cannot finish
+    // first.
     QProcess process;
     QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
              "the build wrote no temporary file");
-    QVERIFY(QFile::copy(changed + QStringLiteral("-journal"), target + QStringLiteral("-journal")));
+    QCOMPARE(kill(pid_t(process.processId()), SIGSTOP), 0);
+    const bool copied =
+        QFile::copy(changed + QStringLiteral("-journal"), target + QStringLiteral("-journal"));
+    QCOMPARE(kill(pid_t(process.processId()), SIGCONT), 0);
+    QVERIFY(copied);
     const Run run = finished(process);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + target
@@ -1282,10 +1292,8 @@ void BuilderTest::dumpRefused()
     QFETCH(QString, message);
 
     QTemporaryDir dir;
-    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
-    QVERIFY(writeFile(sourcePath, dumpedLines));
-    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    QVERIFY(writeFile(target, dumpable));
     QVERIFY(createDatabase(target, edits));
     const QByteArray before = readFile(target);
 
@@ -1297,7 +1305,7 @@ void BuilderTest::dumpRefused()
                  || run.err.startsWith(QStringLiteral("orvantis-build: ") + target),
              qPrintable(run.err));
     QCOMPARE(readFile(target), before);
-    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+    QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)
