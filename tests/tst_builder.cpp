@@ -235,6 +235,7 @@ private slots:
     void sideFiles_data();
     void sideFiles();
     void sideFileDuringBuild();
+    void transactionUnderWay();
     void fileSizeLimit_data();
     void fileSizeLimit();
     void dumpRoundTrip_data();
@@ -1114,6 +1115,41 @@ void BuilderTest::sideFileDuringBuild()
              qPrintable(run.err));
     QCOMPARE(readFile(target), dictionary);
     QCOMPARE(files(dir), QStringList({"orvantis2.db", "orvantis2.db-journal", "words.tsv"}));
+}
+
+// A program in the middle of a change has a journal whose header SQLite
+// writes only later; its lock tells that it is there.
+void BuilderTest::transactionUnderWay()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dictionary));
+    Run run;
+    QByteArray journal;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(target);
+        QSqlQuery query(db);
+        QVERIFY(db.open() && db.transaction());
+        QVERIFY(query.exec(QStringLiteral("update english set english = 'changed'")));
+        journal = readFile(target + QStringLiteral("-journal"));
+        run = build({sourcePath, target});
+        db.rollback();
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    QVERIFY(!journal.isEmpty() && journal.at(0) == 0);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + target
+                                + QStringLiteral(" was left as it is: beside it, ") + target
+                                + QStringLiteral("-journal holds a transaction")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dictionary);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
 }
 
 void BuilderTest::fileSizeLimit_data()

@@ -81,8 +81,8 @@ QString systemText(int errorNumber)
     return text;
 }
 
-// SQLite plays a journal into the file it stands beside unless its header was
-// zeroed when its transaction ended.
+// SQLite plays a journal into the file it stands beside unless its header is
+// zeroed: the transaction ended, or had not yet written to the file.
 bool isHotJournal(const QString &path)
 {
     QFile journal(path);
@@ -90,6 +90,23 @@ bool isHotJournal(const QString &path)
     if (!journal.open(QIODevice::ReadOnly))
         return journal.exists();
     return journal.getChar(&first) && first != 0;
+}
+
+// Whether another process holds SQLite's reserved or pending lock on the
+// file, the locks of a program that is changing it.
+bool isBeingChanged(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000; // SQLite's pending byte; the reserved byte follows
+    lock.l_len = 2;
+    const bool locked = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    close(fd);
+    return locked;
 }
 
 // The names of the tables of an SQLite file, read as the file stands: without
@@ -187,7 +204,7 @@ QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
         paths << resolved;
     for (const QString &path : paths) {
         const QString journal = path + QStringLiteral("-journal");
-        if (QFileInfo(journal).size() > 0 && isHotJournal(journal))
+        if (QFileInfo(journal).size() > 0 && (isHotJournal(journal) || isBeingChanged(path)))
             return QStringLiteral(
                        "beside it, %1 holds a transaction that did not end: another program may "
                        "be writing to %2, or one stopped while it did, and SQLite would play "
