@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarysource.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +124,83 @@ QByteArray utf16(const QString &text, bool bigEndian)
 const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
                              "منزل\tmanzel\tmanzel\thouse\n";
 
+// Starts the builder and waits until its temporary file stands in DIR beside
+// the source and the target.
+bool startedWriting(QProcess &process, const QTemporaryDir &dir, const QStringList &arguments)
+{
+    process.start(QStringLiteral(BUILDER_PATH), arguments);
+    if (!process.waitForStarted())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (files(dir).size() < 3 && process.state() == QProcess::Running
+           && timer.elapsed() < 120000)
+        QTest::qWait(2);
+    return files(dir).size() == 3;
+}
+
+// Writes DICTIONARY to TARGET with the files that SQLite keeps beside it
+// while a program changes it in JOURNALMODE: a hot journal ("delete"), a WAL
+// ("wal"), or the journal that "persist" leaves after a change has ended. They
+// are copied from a change under way, as a program that stops then leaves them.
+bool writeWithSideFiles(const QByteArray &dictionary, const QString &target,
+                        const QString &journalMode)
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("changed.db"));
+    if (!writeFile(path, dictionary))
+        return false;
+    bool copied = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        const bool ongoing = journalMode == QLatin1String("delete");
+        copied = db.open() && query.exec(QStringLiteral("pragma journal_mode = ") + journalMode)
+                 && query.exec(QStringLiteral("pragma cache_size = 1"))
+                 && (!ongoing || db.transaction())
+                 && query.exec(QStringLiteral("update english set english = 'changed'"))
+                 && query.exec(QStringLiteral("insert into version values ('changed', 'x')"));
+        QFile::remove(target);
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+            if (copied && QFile::exists(path + QLatin1String(suffix)))
+                copied = QFile::copy(path + QLatin1String(suffix), target + QLatin1String(suffix));
+        }
+        if (ongoing)
+            db.rollback();
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    return copied;
+}
+
+// The rows of a dictionary that a reader sees, as texts: SAMENUMBERS adds the
+// numbers of the headwords and the English rows.
+QStringList dictionaryRows(const QString &path, bool sameNumbers)
+{
+    QStringList result;
+    const char *const contents[] = {
+        "select persian, glassman, ipa, dari from dari order by did",
+        "select english from english order by english",
+        "select persian, glassman, ipa, english from lr join dari on dari.did = lr.did "
+        "join english on english.eid = lr.eid order by 1, 2, 3, 4",
+        "select version, note from version order by rowid"};
+    const char *const numbers[] = {"select * from dari order by did",
+                                   "select * from english order by eid",
+                                   "select * from lr order by did, eid"};
+    for (const char *sql : contents)
+        result << QLatin1String(sql) << rows(path, QLatin1String(sql));
+    if (sameNumbers) {
+        for (const char *sql : numbers)
+            result << QLatin1String(sql) << rows(path, QLatin1String(sql));
+    }
+    return result;
+}
+
+const QByteArray dumpedLines = "@version\t1.0\tA test\n" + goodLines;
+
 } // namespace
 
 class BuilderTest : public QObject
@@ -154,9 +232,21 @@ private slots:
     void percentInFileName();
     void unreadableSource();
     void usage();
+    void sideFiles_data();
+    void sideFiles();
+    void sideFileDuringBuild();
+    void transactionUnderWay();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
+    void dumpRoundTrip_data();
+    void dumpRoundTrip();
+    void dumpRefused_data();
+    void dumpRefused();
 
 private:
-    QByteArray dictionary; // an existing dictionary file, as the builder writes it
+    QByteArray dictionary;    // an existing dictionary file, as the builder writes it
+    QByteArray emptyDatabase; // an SQLite file that holds no table
+    QByteArray dumpable;      // the dictionary of dumpedLines
 };
 
 void BuilderTest::initTestCase()
@@ -168,6 +258,13 @@ void BuilderTest::initTestCase()
     QCOMPARE(build({source, target}).exitCode, 0);
     dictionary = readFile(target);
     QVERIFY(dictionary.startsWith("SQLite format 3"));
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    QVERIFY(createDatabase(empty, {"pragma user_version = 1"}));
+    emptyDatabase = readFile(empty);
+    QVERIFY(emptyDatabase.startsWith("SQLite format 3"));
+    QVERIFY(writeFile(source, dumpedLines));
+    QCOMPARE(build({source, target}).exitCode, 0);
+    dumpable = readFile(target);
 }
 
 void BuilderTest::refusedSource_data()
@@ -672,6 +769,12 @@ void BuilderTest::refusedTarget_data()
                               << "it is a folder";
     QTest::newRow("a link to nothing") << "dangling.db"
                                        << "which does not exist";
+    QTest::newRow("another program's database")
+        << "contacts.db"
+        << "it is an SQLite database of another kind, with the tables contacts, and a dictionary "
+           "has the tables dari, english, lr, version. Name the dictionary";
+    QTest::newRow("a damaged SQLite file") << "damaged.db"
+                                           << "but SQLite cannot read it (file is not a database)";
 }
 
 // Only a dictionary or an empty file is ever replaced.
@@ -688,6 +791,12 @@ void BuilderTest::refusedTarget()
     QVERIFY(QFile::link(sourcePath, dir.filePath(QStringLiteral("source-link.db"))));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing.db")),
                         dir.filePath(QStringLiteral("dangling.db"))));
+    const QString contacts = dir.filePath(QStringLiteral("contacts.db"));
+    QVERIFY(createDatabase(contacts, {"create table contacts (name text, phone text)",
+                                      "insert into contacts values ('Ann', '0700 123')"}));
+    const QByteArray contactsBytes = readFile(contacts);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("damaged.db")),
+                      QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x')));
     const QStringList before = files(dir);
 
     const Run run = build({sourcePath, dir.filePath(target)});
@@ -697,6 +806,7 @@ void BuilderTest::refusedTarget()
     QVERIFY2(run.err.contains(QLatin1String("Name ")), qPrintable(run.err));
     QCOMPARE(readFile(sourcePath), goodLines);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("notes.txt"))), QByteArray("my notes\n"));
+    QCOMPARE(readFile(contacts), contactsBytes);
     QCOMPARE(files(dir), before);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("source-link.db"))).isSymLink());
     QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
@@ -710,6 +820,7 @@ void BuilderTest::replacedTarget_data()
     QTest::newRow("a dictionary") << dictionary << false;
     QTest::newRow("an empty file") << QByteArray() << false;
     QTest::newRow("a link to a dictionary") << dictionary << true;
+    QTest::newRow("an SQLite database with no table") << emptyDatabase << false;
 }
 
 // A link is kept and the file it points to replaced, with the permissions it had.
@@ -762,14 +873,8 @@ void BuilderTest::killedBuild()
     QVERIFY(writeFile(target, dictionary));
 
     QProcess process;
-    process.start(QStringLiteral(BUILDER_PATH), {sourcePath, target});
-    QVERIFY(process.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (files(dir).size() < 3 && process.state() == QProcess::Running
-           && timer.elapsed() < 120000)
-        QTest::qWait(2);
-    QVERIFY2(files(dir).size() == 3, "the build wrote no temporary file to stop it in");
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file to stop it in");
     QCOMPARE(kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
@@ -917,6 +1022,326 @@ void BuilderTest::usage()
         QVERIFY(run.err.startsWith(QLatin1String("usage: orvantis-build SOURCE TARGET")));
         QVERIFY(run.out.isEmpty());
     }
+}
+
+void BuilderTest::sideFiles_data()
+{
+    QTest::addColumn<QString>("journalMode");
+    QTest::addColumn<bool>("targetThere");
+    QTest::addColumn<QString>("message"); // empty when the target is to be replaced
+
+    const QString journal = QStringLiteral(
+        "orvantis2.db was left as it is: beside it, %1/orvantis2.db-journal holds a transaction "
+        "that did not end");
+    QTest::newRow("a hot journal") << "delete" << true << journal;
+    QTest::newRow("a hot journal beside no target") << "delete" << false << journal;
+    QTest::newRow("a WAL") << "wal" << true
+                           << "orvantis2.db was left as it is: beside it, "
+                              "%1/orvantis2.db-wal holds changes that are not yet in";
+    QTest::newRow("a journal whose transaction ended") << "persist" << true << QString();
+}
+
+// SQLite would read a hot journal or a WAL beside the target into the new
+// dictionary: it would open damaged, or mix old rows with new.
+void BuilderTest::sideFiles()
+{
+    QFETCH(QString, journalMode);
+    QFETCH(bool, targetThere);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeWithSideFiles(dictionary, target, journalMode));
+    if (!targetThere)
+        QVERIFY(QFile::remove(target));
+    const QStringList before = files(dir);
+    QVERIFY2(!before.filter(QStringLiteral("orvantis2.db-")).isEmpty(),
+             qPrintable(before.join(QLatin1Char(' '))));
+    QList<QByteArray> hashes;
+    for (const QString &file : before)
+        hashes << fileHash(dir.filePath(file));
+
+    const Run run = build({sourcePath, target});
+    if (message.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(rows(target, "pragma integrity_check"), QStringList({"ok"}));
+        QCOMPARE(rows(target, "select english from english order by eid"),
+                 QStringList({"house", "home"}));
+        QCOMPARE(rows(target, "select count(*) from version"), QStringList({"0"}));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + dir.path() + QLatin1Char('/')
+                                + message.arg(dir.path())),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("sqlite3 ") + target
+                              + QLatin1String(" 'pragma integrity_check'")),
+             qPrintable(run.err));
+    QCOMPARE(files(dir), before);
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(fileHash(dir.filePath(before.at(i))), hashes.at(i));
+}
+
+// A journal that appears beside the target while the build runs keeps the
+// target as it was, too.
+void BuilderTest::sideFileDuringBuild()
+{
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString changed = scratch.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(20000)));
+    QVERIFY(writeFile(target, dictionary));
+    QVERIFY(writeWithSideFiles(dictionary, changed, QStringLiteral("delete")));
+
+    // The build is held while the journal appears, so that it cannot finish
+    // first.
+    QProcess process;
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file");
+    QCOMPARE(kill(pid_t(process.processId()), SIGSTOP), 0);
+    const bool copied =
+        QFile::copy(changed + QStringLiteral("-journal"), target + QStringLiteral("-journal"));
+    QCOMPARE(kill(pid_t(process.processId()), SIGCONT), 0);
+    QVERIFY(copied);
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + target
+                                + QStringLiteral(" was left as it is: beside it, ") + target
+                                + QStringLiteral("-journal holds a transaction")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dictionary);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "orvantis2.db-journal", "words.tsv"}));
+}
+
+// A program in the middle of a change has a journal whose header SQLite
+// writes only later; its lock tells that it is there.
+void BuilderTest::transactionUnderWay()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dictionary));
+    Run run;
+    QByteArray journal;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(target);
+        QSqlQuery query(db);
+        QVERIFY(db.open() && db.transaction());
+        QVERIFY(query.exec(QStringLiteral("update english set english = 'changed'")));
+        journal = readFile(target + QStringLiteral("-journal"));
+        run = build({sourcePath, target});
+        db.rollback();
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    QVERIFY(!journal.isEmpty() && journal.at(0) == 0);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + target
+                                + QStringLiteral(" was left as it is: beside it, ") + target
+                                + QStringLiteral("-journal holds a transaction")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dictionary);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+}
+
+void BuilderTest::fileSizeLimit_data()
+{
+    QTest::addColumn<bool>("dumping");
+
+    QTest::newRow("building") << false;
+    QTest::newRow("dumping") << true;
+}
+
+// At the file-size limit the system stops a process with SIGXFSZ unless it
+// ignores the signal; the builder reports the failed write with the system's
+// text, removes what it wrote and keeps the old dictionary.
+void BuilderTest::fileSizeLimit()
+{
+    QFETCH(bool, dumping);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty())
+        QSKIP("bash is needed to limit the size of the files the builder writes");
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumped = dir.filePath(QStringLiteral("dumped.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(5000)));
+    if (dumping)
+        QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    else
+        QVERIFY(writeFile(target, dictionary));
+    const QByteArray old = readFile(target);
+
+    QProcess process;
+    process.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"),
+                   dumping ? QStringLiteral("ulimit -f 64; exec \"$0\" --dump \"$2\" > \"$3\"")
+                           : QStringLiteral("ulimit -f 64; exec \"$0\" \"$1\" \"$2\""),
+                   QStringLiteral(BUILDER_PATH), sourcePath, target, dumped});
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QLatin1String("orvantis-build: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(dumping ? QStringLiteral(": File too large; ")
+                                      : QStringLiteral("(File too large: 65536 bytes is the "
+                                                       "most this process may write to a file, "
+                                                       "ulimit -f); nothing was written\n")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), old);
+    QCOMPARE(files(dir), dumping ? QStringList({"dumped.tsv", "orvantis2.db", "words.tsv"})
+                                 : QStringList({"orvantis2.db", "words.tsv"}));
+}
+
+void BuilderTest::dumpRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("edits"); // made by hand after the build
+    QTest::addColumn<bool>("sameNumbers");
+
+    QTest::newRow("the bundled dictionary")
+        << readFile(QStringLiteral(SAMPLE_SOURCE)) << QStringList() << true;
+    // Texts with commas, quotes, apostrophes and markup, homographs, a ZWNJ,
+    // headwords numbered with gaps, and English rows numbered in another order
+    // than their first use.
+    QTest::newRow("a dictionary edited by hand")
+        << QByteArray("@version\t1.0\tFirst <i>row</i>; with a # and a, comma\n"
+                      "@version\t1.1 beta\tSecond \"row\"\n"
+                      "خانه\tkhaana\txɑna\thouse; home\n"
+                      "سه‌شنبه\tseshamba\tsɪʃamba\tTuesday\n"
+                      "شیر\tsheer\tʃir\tmilk\n"
+                      "شیر\tshayr\tʃer\tlion\n"
+                      "منزل\tmanzel\tmanzel\thouse; the \"big\" house, mother's\n")
+        << QStringList({"update dari set did = did * 10", "update lr set did = did * 10",
+                        "update english set eid = 100 - eid", "update lr set eid = 100 - eid",
+                        "insert into english values (5, 'abode')",
+                        "insert into lr values (5, 50), (5, 10)"})
+        << false;
+}
+
+// A dumped dictionary builds the same dictionary again.
+void BuilderTest::dumpRoundTrip()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, edits);
+    QFETCH(bool, sameNumbers);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString original = dir.filePath(QStringLiteral("original.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("dumped.tsv"));
+    const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.db"));
+    QVERIFY(!source.isEmpty());
+    QVERIFY(writeFile(sourcePath, source));
+    QCOMPARE(build({sourcePath, original}).exitCode, 0);
+    QVERIFY(createDatabase(original, edits));
+    const QByteArray before = readFile(original);
+
+    const Run dump = build({QStringLiteral("--dump"), original});
+    QVERIFY2(dump.exitCode == 0, qPrintable(dump.err));
+    QVERIFY(dump.err.isEmpty());
+    QVERIFY(writeFile(dumpPath, dump.out.toUtf8()));
+    const Run run = build({dumpPath, rebuilt});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+
+    const QStringList expected = dictionaryRows(original, sameNumbers);
+    QVERIFY(expected.size() > 10);
+    QCOMPARE(dictionaryRows(rebuilt, sameNumbers), expected);
+    QCOMPARE(readFile(original), before);
+    QCOMPARE(files(dir), QStringList({"dumped.tsv", "original.db", "rebuilt.db", "words.tsv"}));
+}
+
+void BuilderTest::dumpRefused_data()
+{
+    QTest::addColumn<QStringList>("edits"); // made by hand to a dictionary of dumpedLines
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("an English row without links")
+        << QStringList({"insert into english values (9, 'abode')"})
+        << "English row 9 \"abode\" leads to no headword";
+    QTest::newRow("a headword without English")
+        << QStringList({"insert into dari values (9, 'ketaab', 'kɪtɑb', 'کتاب', 'کتاب')"})
+        << "headword 9 (کتاب) has no English equivalent";
+    QTest::newRow("a TAB in an English text")
+        << QStringList({"update english set english = 'ho' || char(9) || 'use' where eid = 1"})
+        << "English row 1 \"ho\\tuse\" holds a TAB";
+    QTest::newRow("a ; in an English text")
+        << QStringList({"update english set english = 'home; abode' where eid = 2"})
+        << "English row 2 \"home; abode\" holds a ;";
+    QTest::newRow("a line break in a transcription")
+        << QStringList({"update dari set glassman = 'khaa' || char(10) || 'na' where did = 1"})
+        << "headword 1 (خانه): its Glassman form \"khaa\\nna\" holds a line break";
+    QTest::newRow("a carriage return in a version note")
+        << QStringList({"update version set note = 'A' || char(13) || 'test'"})
+        << "version row 1: its note \"A\\rtest\" holds a line break";
+    QTest::newRow("a space around an English text")
+        << QStringList({"update english set english = ' house' where eid = 1"})
+        << "English row 1 \" house\" begins or ends with a space";
+    QTest::newRow("an English text ending in a sense marker")
+        << QStringList({"update english set english = 'house#2' where eid = 1"})
+        << "English row 1 \"house#2\" ends in a sense marker";
+    QTest::newRow("an empty English text")
+        << QStringList({"update english set english = '' where eid = 2"})
+        << "English row 2 \"\" is empty";
+    QTest::newRow("a Persian form beginning with #")
+        << QStringList({"update dari set persian = '#خانه', dari = '#خانه' where did = 1"})
+        << "headword 1 (#خانه): its Persian form begins with #";
+    QTest::newRow("a Persian form that reads as a version line")
+        << QStringList({"update dari set persian = '@version', dari = '@version' where did = 2"})
+        << "headword 2 (@version): its Persian form is @version";
+    QTest::newRow("a dari column apart from the persian")
+        << QStringList({"update dari set dari = 'خانه‌ها' where did = 1"})
+        << "headword 1 (خانه): its dari column \"خانه‌ها\" is not its persian column";
+    QTest::newRow("the same headword twice")
+        << QStringList({"insert into dari select 9, glassman, ipa, persian, dari from dari "
+                        "where did = 1",
+                        "insert into lr values (1, 9)"})
+        << "the headwords 1, 9 are all خانه (khaana, xɑna)";
+    QTest::newRow("a link to a missing row")
+        << QStringList({"insert into lr values (7, 1)"})
+        << "the link of English row 7 to headword 1 leads to a row that is not there";
+    QTest::newRow("the same link twice") << QStringList({"insert into lr values (1, 1)"})
+                                         << "English row 1 is linked to headword 1 2 times";
+    QTest::newRow("a version row without a label")
+        << QStringList({"update version set version = null"})
+        << "version row 1: its label \"\" is empty";
+    QTest::newRow("many of a kind")
+        << QStringList({"insert into english (english) with recursive n(i) as (select 1 union "
+                        "all select i + 1 from n where i < 25) select 'word ' || i from n"})
+        << "…and 5 more rows with no link";
+    QTest::newRow("not a dictionary")
+        << QStringList({"drop table version"}) << "is not a dictionary: it has no table version";
+}
+
+// What a source cannot hold is named, and no source is written that would
+// build another dictionary.
+void BuilderTest::dumpRefused()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(target, dumpable));
+    QVERIFY(createDatabase(target, edits));
+    const QByteArray before = readFile(target);
+
+    const Run run = build({QStringLiteral("--dump"), target});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(target + QStringLiteral(": "))
+                 || run.err.startsWith(QStringLiteral("orvantis-build: ") + target),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

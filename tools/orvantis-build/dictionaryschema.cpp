@@ -2,6 +2,7 @@
 #include "dictionaryschema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -36,4 +37,17 @@ QStringList DictionarySchema::trigramStatements()
 {
     Q_INIT_RESOURCE(schema);
     return statementsOf(QStringLiteral(":/trigram.sql"));
+}
+
+QStringList DictionarySchema::tables()
+{
+    static const QRegularExpression createTable(QStringLiteral("^create table (\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &statement : statements()) {
+        const QRegularExpressionMatch match = createTable.match(statement);
+        if (match.hasMatch())
+            names << match.captured(1);
+    }
+    return names;
 }

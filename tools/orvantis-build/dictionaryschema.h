@@ -11,6 +11,8 @@ class DictionarySchema
 public:
     static QStringList statements();
     static QStringList trigramStatements();
+    // The names of the tables that make a database a dictionary.
+    static QStringList tables();
 };
 
 #endif // DICTIONARYSCHEMA_H

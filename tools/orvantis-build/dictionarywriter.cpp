@@ -5,14 +5,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +69,71 @@ bool syncPath(const QString &path)
     return synced;
 }
 
+QString systemText(int errorNumber)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(errorNumber));
+    rlimit limit;
+    if (errorNumber == EFBIG && getrlimit(RLIMIT_FSIZE, &limit) == 0
+        && limit.rlim_cur != RLIM_INFINITY)
+        text += QStringLiteral(": %1 bytes is the most this process may write to a file, "
+                               "ulimit -f")
+                    .arg(quint64(limit.rlim_cur));
+    return text;
+}
+
+// SQLite plays a journal into the file it stands beside unless its header is
+// zeroed: the transaction ended, or had not yet written to the file.
+bool isHotJournal(const QString &path)
+{
+    QFile journal(path);
+    char first = 0;
+    if (!journal.open(QIODevice::ReadOnly))
+        return journal.exists();
+    return journal.getChar(&first) && first != 0;
+}
+
+// Whether another process holds SQLite's reserved or pending lock on the
+// file, the locks of a program that is changing it.
+bool isBeingChanged(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000; // SQLite's pending byte; the reserved byte follows
+    lock.l_len = 2;
+    const bool locked = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    close(fd);
+    return locked;
+}
+
+// The names of the tables of an SQLite file, read as the file stands: without
+// a lock, and without writing anything beside it.
+bool readTables(const QString &path, QStringList *tables, QString *error)
+{
+    const QString connection = QStringLiteral("DictionaryWriterTarget");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?immutable=1"));
+        if (!db.open()) {
+            *error = db.lastError().databaseText();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral(
+                    "select name from sqlite_master where type = 'table' order by name")))
+                *error = query.lastError().databaseText();
+            while (query.next())
+                *tables << query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error->isEmpty();
+}
+
 } // namespace
 
 DictionaryWriter::DictionaryWriter(const QString &targetPath)
@@ -80,22 +150,81 @@ DictionaryWriter::~DictionaryWriter()
 
 QString DictionaryWriter::refusal(const QString &targetPath)
 {
+    const QString otherTarget = QStringLiteral(". Name another target, or remove it first");
     const QFileInfo info(targetPath);
     if (info.isSymLink() && !info.exists())
         return QStringLiteral("it is a symbolic link to %1, which does not exist")
-            .arg(info.symLinkTarget());
+                   .arg(info.symLinkTarget())
+               + otherTarget;
+    // Even beside a target that is not there, SQLite would read such a file
+    // into the new dictionary.
+    const QString sideFile = sideFileRefusal(targetPath);
+    if (!sideFile.isEmpty())
+        return sideFile;
     if (!info.exists())
         return QString();
     if (info.isDir())
-        return QStringLiteral("it is a folder");
+        return QStringLiteral("it is a folder") + otherTarget;
     QFile file(targetPath);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be read as a file");
+        return QStringLiteral("it cannot be read as a file") + otherTarget;
     const QByteArray head = file.read(16);
-    if (head.isEmpty() || head == QByteArray("SQLite format 3", 16))
+    if (head.isEmpty())
         return QString();
-    return QStringLiteral("it is neither an SQLite database nor empty, so it is not a dictionary "
-                          "to replace");
+    if (head != QByteArray("SQLite format 3", 16))
+        return QStringLiteral("it is neither an SQLite database nor empty, so it is not a "
+                              "dictionary to replace")
+               + otherTarget;
+
+    QStringList tables;
+    QString error;
+    if (!readTables(targetPath, &tables, &error))
+        return QStringLiteral("it begins as an SQLite database does, but SQLite cannot read it "
+                              "(%1)")
+                   .arg(error)
+               + otherTarget;
+    const QStringList dictionaryTables = DictionarySchema::tables();
+    const bool dictionary = std::all_of(dictionaryTables.cbegin(), dictionaryTables.cend(),
+                                        [&](const QString &name) { return tables.contains(name); });
+    if (tables.isEmpty() || dictionary)
+        return QString();
+    return QStringLiteral("it is an SQLite database of another kind, with the tables %1, and a "
+                          "dictionary has the tables %2. Name the dictionary to replace, such as "
+                          "orvantis2.db; to replace this database all the same, remove it first")
+        .arg(tables.join(QStringLiteral(", ")), dictionaryTables.join(QStringLiteral(", ")));
+}
+
+QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
+{
+    // SQLite names these files after the path it was given, or after the file a
+    // link leads to.
+    QStringList paths = {targetPath};
+    const QString resolved = QFileInfo(targetPath).canonicalFilePath();
+    if (!resolved.isEmpty() && resolved != QFileInfo(targetPath).absoluteFilePath())
+        paths << resolved;
+    for (const QString &path : paths) {
+        const QString journal = path + QStringLiteral("-journal");
+        if (QFileInfo(journal).size() > 0 && (isHotJournal(journal) || isBeingChanged(path)))
+            return QStringLiteral(
+                       "beside it, %1 holds a transaction that did not end: another program may "
+                       "be writing to %2, or one stopped while it did, and SQLite would play "
+                       "that transaction into the new dictionary. Close the programs that use "
+                       "%2; then, to keep what it holds, open it once with sqlite3 %2 'pragma "
+                       "integrity_check', which undoes the transaction, or, to replace it all "
+                       "the same, remove %1")
+                .arg(journal, path);
+        const QString wal = path + QStringLiteral("-wal");
+        if (QFileInfo::exists(wal))
+            return QStringLiteral(
+                       "beside it, %1 holds changes that are not yet in %2: another program may "
+                       "have %2 open, or one stopped while it did, and readers would mix those "
+                       "changes into the new dictionary. Close the programs that use %2; then, "
+                       "to keep what it holds, open it once with sqlite3 %2 'pragma "
+                       "integrity_check', which moves the changes into it, or, to replace it "
+                       "all the same, remove %1 and %2-shm")
+                .arg(wal, path);
+    }
+    return QString();
 }
 
 bool DictionaryWriter::begin()
@@ -129,8 +258,8 @@ bool DictionaryWriter::begin()
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(temporary.fileName());
     if (!db.open())
-        return fail(
-            QStringLiteral("cannot open %1: %2").arg(temporary.fileName(), db.lastError().text()));
+        return fail(QStringLiteral("cannot open %1: %2")
+                        .arg(temporary.fileName(), sqliteText(db.lastError())));
 
     // The file is renamed over the target only when complete, and thrown away
     // otherwise, so it needs no journal and no syncing while it is written. A
@@ -141,7 +270,8 @@ bool DictionaryWriter::begin()
         || !exec(QStringLiteral("pragma cache_size = -262144")))
         return false;
     if (!db.transaction())
-        return fail(QStringLiteral("cannot begin the transaction: %1").arg(db.lastError().text()));
+        return fail(
+            QStringLiteral("cannot begin the transaction: %1").arg(sqliteText(db.lastError())));
 
     // The tables are filled first and indexed afterwards, which is several
     // times faster than keeping the indexes up to date row by row.
@@ -167,7 +297,7 @@ bool DictionaryWriter::begin()
         if (!insert.query->prepare(QString::fromLatin1(insert.sql)))
             return fail(
                 QStringLiteral("cannot prepare \"%1\": %2")
-                    .arg(QString::fromLatin1(insert.sql), insert.query->lastError().text()));
+                    .arg(QString::fromLatin1(insert.sql), sqliteText(insert.query->lastError())));
     }
     return true;
 }
@@ -217,7 +347,7 @@ bool DictionaryWriter::finish()
             return false;
     }
     if (!db.commit())
-        return fail(QStringLiteral("cannot commit: %1").arg(db.lastError().text()));
+        return fail(QStringLiteral("cannot commit: %1").arg(sqliteText(db.lastError())));
 
     const QFileInfo info(target);
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
@@ -229,7 +359,13 @@ bool DictionaryWriter::finish()
     const QString written = temporary.fileName();
     discard();
     if (!QFile::setPermissions(written, permissions) || !syncPath(written))
-        return fail(QStringLiteral("cannot finish %1").arg(written));
+        return fail(QStringLiteral("cannot finish %1: %2")
+                        .arg(written, QString::fromLocal8Bit(std::strerror(errno))));
+    // A program that opened the target while the build ran may have left a
+    // journal or a WAL beside it since.
+    const QString sideFile = sideFileRefusal(target);
+    if (!sideFile.isEmpty())
+        return fail(QStringLiteral("%1 was left as it is: %2").arg(target, sideFile));
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolved).constData())
         != 0) {
         return fail(QStringLiteral("cannot replace %1: %2")
@@ -246,8 +382,8 @@ bool DictionaryWriter::exec(const QString &statement)
     QSqlQuery query(db);
     if (query.exec(statement))
         return true;
-    return fail(
-        QStringLiteral("\"%1\" failed: %2").arg(statement.simplified(), query.lastError().text()));
+    return fail(QStringLiteral("\"%1\" failed: %2")
+                    .arg(statement.simplified(), sqliteText(query.lastError())));
 }
 
 bool DictionaryWriter::exec(QSqlQuery &query, const char *what)
@@ -255,7 +391,20 @@ bool DictionaryWriter::exec(QSqlQuery &query, const char *what)
     if (query.exec())
         return true;
     return fail(QStringLiteral("cannot insert %1: %2")
-                    .arg(QString::fromLatin1(what), query.lastError().text()));
+                    .arg(QString::fromLatin1(what), sqliteText(query.lastError())));
+}
+
+// SQLite's text, and the system's where a read or a write failed.
+QString DictionaryWriter::sqliteText(const QSqlError &sqlError) const
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return sqlError.text();
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    const int errorNumber = connection ? sqlite3_system_errno(connection) : 0;
+    if (errorNumber == 0)
+        return sqlError.text();
+    return QStringLiteral("%1 (%2)").arg(sqlError.text(), systemText(errorNumber));
 }
 
 bool DictionaryWriter::fail(const QString &message)

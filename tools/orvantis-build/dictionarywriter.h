@@ -3,14 +3,16 @@
 #define DICTIONARYWRITER_H
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QTemporaryFile>
 
 // Writes a dictionary database into a temporary file beside its target and
 // renames it over the target only when all of it is written, so that a
-// failure, a crash or a signal leaves the old dictionary as it was. Only an
-// SQLite file or an empty file is ever replaced; a symbolic link keeps
+// failure, a crash or a signal leaves the old dictionary as it was. Only a
+// dictionary, an SQLite file with no table or an empty file is ever replaced,
+// and none beside which SQLite keeps a journal or a WAL; a symbolic link keeps
 // pointing where it did, and the file it points to is replaced.
 class DictionaryWriter
 {
@@ -18,8 +20,12 @@ public:
     explicit DictionaryWriter(const QString &targetPath);
     ~DictionaryWriter();
 
-    // Why an existing file may not be replaced, or an empty string.
+    // Why an existing file may not be replaced, and what to do, or an empty
+    // string.
     static QString refusal(const QString &targetPath);
+    // Why SQLite's files beside the target forbid replacing it, or an empty
+    // string.
+    static QString sideFileRefusal(const QString &targetPath);
 
     bool begin();
     bool addVersion(const QString &label, const QString &note);
@@ -33,6 +39,7 @@ public:
 private:
     bool exec(const QString &statement);
     bool exec(QSqlQuery &query, const char *what);
+    QString sqliteText(const QSqlError &sqlError) const;
     bool fail(const QString &message);
     void discard();
 

@@ -3,11 +3,13 @@
 //
 //     orvantis-build SOURCE TARGET
 //     orvantis-build --check SOURCE
+//     orvantis-build --dump DICTIONARY
 //
 // The whole source is checked before anything is written, and the database is
 // written beside TARGET and renamed over it only when complete, so a bad
 // source, a failure or a signal never leaves a partial dictionary behind.
 
+#include "dictionarydump.h"
 #include "dictionarysource.h"
 #include "dictionarywriter.h"
 
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -22,19 +26,24 @@ namespace {
 const char usage[] =
     "usage: orvantis-build SOURCE TARGET\n"
     "       orvantis-build --check SOURCE\n"
+    "       orvantis-build --dump DICTIONARY > SOURCE\n"
     "       orvantis-build --help\n"
     "\n"
     "Writes the dictionary database TARGET (such as orvantis2.db) from the text file\n"
     "SOURCE: one headword a line, Persian, Glassman, IPA and English separated by\n"
     "TABs, or by commas when the name of SOURCE ends in .csv. With --check, reports\n"
-    "every problem in SOURCE and writes nothing.\n"
+    "every problem in SOURCE and writes nothing. With --dump, writes to standard\n"
+    "output a source that builds DICTIONARY again: the way to edit a dictionary whose\n"
+    "source is lost.\n"
     "\n"
-    "TARGET is replaced only when it is an SQLite database or an empty file. When\n"
-    "TARGET is a symbolic link, the file it points to is replaced and the link kept.\n"
+    "TARGET is replaced only when it is a dictionary, an SQLite database with no\n"
+    "table or an empty file, and not while SQLite keeps a journal or a WAL beside it.\n"
+    "When TARGET is a symbolic link, the file it points to is replaced and the link\n"
+    "kept.\n"
     "\n"
     "Exit status: 0 when the dictionary was written (or, with --check, when SOURCE\n"
-    "has no problem), 1 when SOURCE or TARGET was refused and nothing was written,\n"
-    "2 when the command line is wrong.\n";
+    "has no problem; with --dump, when the source was written), 1 when SOURCE or\n"
+    "TARGET was refused or could not be written, 2 when the command line is wrong.\n";
 
 enum ExitStatus {
     Built = 0,
@@ -122,8 +131,7 @@ int build(const QString &sourcePath, const QString &targetPath)
     }
     const QString refusal = DictionaryWriter::refusal(targetPath);
     if (!refusal.isEmpty()) {
-        err() << "orvantis-build: " << targetPath << " was left as it is: " << refusal
-              << ". Name another target, or remove it first.\n";
+        err() << "orvantis-build: " << targetPath << " was left as it is: " << refusal << ".\n";
         return Refused;
     }
 
@@ -141,11 +149,26 @@ int build(const QString &sourcePath, const QString &targetPath)
     return Built;
 }
 
+int dump(const QString &dictionaryPath)
+{
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    DictionaryDump dump(dictionaryPath);
+    if (dump.write(&out))
+        return Built;
+    for (const QString &problem : dump.problems())
+        err() << problem << '\n';
+    return Refused;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Past the file-size limit (ulimit -f) a write then fails, and is
+    // reported, instead of ending the process unannounced.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--help")}
         || args == QStringList{QStringLiteral("-h")}) {
@@ -154,6 +177,8 @@ int main(int argc, char *argv[])
     }
     if (args.size() == 2 && args.at(0) == QLatin1String("--check"))
         return check(args.at(1));
+    if (args.size() == 2 && args.at(0) == QLatin1String("--dump"))
+        return dump(args.at(1));
     if (args.size() == 2 && !args.at(0).startsWith(QLatin1Char('-'))
         && !args.at(1).startsWith(QLatin1Char('-')))
         return build(args.at(0), args.at(1));
