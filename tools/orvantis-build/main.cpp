@@ -1,33 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // orvantis-build: writes a dictionary database from a plain-text source.
 //
-//     orvantis-build SOURCE TARGET
-//     orvantis-build --check SOURCE
+//     orvantis-build [--csv] [--quiet] SOURCE TARGET
+//     orvantis-build [--csv] --check SOURCE
 //
-// The whole source is checked before anything is written, and the database is
-// written beside TARGET and renamed over it only when complete, so a bad
-// source, a failure or a signal never leaves a partial dictionary behind.
+// The source is read a piece at a time into a database beside TARGET, which
+// is renamed over it only when the whole source was found sound and written,
+// so a bad source, a failure or a signal never leaves a partial dictionary
+// behind.
 
 #include "dictionarysource.h"
 #include "dictionarywriter.h"
+#include "sourceloader.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
 const char usage[] =
-    "usage: orvantis-build SOURCE TARGET\n"
-    "       orvantis-build --check SOURCE\n"
+    "usage: orvantis-build [--csv] [--quiet] SOURCE TARGET\n"
+    "       orvantis-build [--csv] --check SOURCE\n"
     "       orvantis-build --help\n"
     "\n"
     "Writes the dictionary database TARGET (such as orvantis2.db) from the text file\n"
     "SOURCE: one headword a line, Persian, Glassman, IPA and English separated by\n"
-    "TABs, or by commas when the name of SOURCE ends in .csv. With --check, reports\n"
-    "every problem in SOURCE and writes nothing.\n"
+    "TABs, or by commas when the name of SOURCE ends in .csv or --csv is given.\n"
+    "SOURCE - reads standard input. With --check, reports every problem in SOURCE\n"
+    "and writes nothing. --quiet leaves out the progress, the notes and the summary.\n"
     "\n"
     "TARGET is replaced only when it is an SQLite database or an empty file. When\n"
     "TARGET is a symbolic link, the file it points to is replaced and the link kept.\n"
@@ -42,33 +49,57 @@ enum ExitStatus {
     Usage = 2
 };
 
+const char standardInput[] = "-";
+
 QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
 }
 
-bool readSource(const QString &path, DictionarySource &source)
+struct Options
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err() << "orvantis-build: cannot read " << path << ": " << file.errorString() << '\n';
-        return false;
-    }
-    if (source.parse(file.readAll(), path))
-        return true;
-    for (const QString &error : source.errors())
-        err() << error << '\n';
-    return false;
-}
+    bool check = false;
+    bool csv = false;
+    bool quiet = false;
+    QStringList paths;
+};
 
-QString summary(const DictionarySource &source)
+// One updating line on a terminal; nothing in a log.
+class Progress
 {
-    return QStringLiteral("%1 headwords, %2 English words, %3 links")
-        .arg(source.headwords().size())
-        .arg(source.englishWords().size())
-        .arg(source.linkCount());
-}
+public:
+    explicit Progress(bool quiet)
+        : shown(!quiet && isatty(STDERR_FILENO))
+    {
+        timer.start();
+    }
+    ~Progress() { clear(); }
+
+    void show(const QString &text)
+    {
+        if (!shown || (!text.isEmpty() && timer.elapsed() < 100 && written))
+            return;
+        timer.restart();
+        err() << "\rorvantis-build: " << text << "\x1b[K";
+        err().flush();
+        written = true;
+    }
+
+    void clear()
+    {
+        if (!written)
+            return;
+        err() << "\r\x1b[K";
+        err().flush();
+        written = false;
+    }
+
+private:
+    bool shown;
+    bool written = false;
+    QElapsedTimer timer;
+};
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -77,44 +108,77 @@ bool sameFile(const QString &a, const QString &b)
                                        QFile::encodeName(b).toStdString(), error);
 }
 
-bool write(const DictionarySource &source, DictionaryWriter &writer)
+// Reads the source through SOURCE into the writer; false when it was refused
+// or could not be written, with the messages printed.
+bool load(const QString &path, const Options &options, DictionarySource &source,
+          DictionaryWriter &writer, Progress &progress)
 {
-    if (!writer.begin())
+    QFile file;
+    const bool fromStandardInput = path == QLatin1String(standardInput);
+    const QString name = fromStandardInput ? QStringLiteral("standard input") : path;
+    if (fromStandardInput)
+        file.open(stdin, QIODevice::ReadOnly);
+    else
+        file.setFileName(path);
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+        err() << "orvantis-build: cannot read " << path << ": " << file.errorString() << '\n';
         return false;
-    for (const DictionarySource::Version &version : source.versions()) {
-        if (!writer.addVersion(version.label, version.note))
-            return false;
     }
-    const QStringList &english = source.englishWords();
-    for (int i = 0; i < english.size(); ++i) {
-        if (!writer.addEnglish(i + 1, english.at(i)))
-            return false;
+    if (!writer.begin()) {
+        err() << "orvantis-build: " << writer.errorString() << '\n';
+        return false;
     }
-    const QVector<DictionarySource::Headword> &headwords = source.headwords();
-    for (int i = 0; i < headwords.size(); ++i) {
-        const DictionarySource::Headword &headword = headwords.at(i);
-        if (!writer.addHeadword(i + 1, headword.glassman, headword.ipa, headword.persian))
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    source.begin(name, options.csv);
+    for (;;) {
+        const QByteArray bytes = file.read(1 << 20);
+        if (bytes.isEmpty()) {
+            if (file.error() == QFileDevice::NoError)
+                break;
+            progress.clear();
+            err() << "orvantis-build: cannot read " << name << ": " << file.errorString() << '\n';
             return false;
-        for (int eid : headword.english) {
-            if (!writer.addLink(eid + 1, i + 1))
-                return false;
         }
+        source.feed(bytes);
+        QString text = QStringLiteral("reading %1: %2 lines").arg(name).arg(source.lineCount());
+        if (size > 0)
+            text += QStringLiteral(", %1%").arg(file.pos() * 100 / size);
+        progress.show(text);
     }
-    return writer.finish();
+    const bool sound = source.finish();
+    progress.clear();
+    if (source.sinkFailed()) {
+        err() << "orvantis-build: " << writer.errorString() << '\n';
+        return false;
+    }
+    for (const QString &error : source.errors())
+        err() << error << '\n';
+    if (sound && !options.quiet) {
+        for (const QString &note : source.notes())
+            err() << note << '\n';
+    }
+    return sound;
 }
 
-int check(const QString &sourcePath)
+int check(const Options &options)
 {
-    DictionarySource source;
-    if (!readSource(sourcePath, source))
+    const QString &sourcePath = options.paths.at(0);
+    Progress progress(options.quiet);
+    DictionaryWriter scratch;
+    SourceLoader loader(scratch);
+    DictionarySource source(&loader);
+    if (!load(sourcePath, options, source, scratch, progress))
         return Refused;
-    QTextStream(stdout) << sourcePath << ": no problems; " << summary(source) << '\n';
+    if (!options.quiet)
+        QTextStream(stdout) << sourcePath << ": no problems; " << loader.summary() << '\n';
     return Built;
 }
 
-int build(const QString &sourcePath, const QString &targetPath)
+int build(const Options &options)
 {
-    if (sameFile(sourcePath, targetPath)) {
+    const QString &sourcePath = options.paths.at(0);
+    const QString &targetPath = options.paths.at(1);
+    if (sourcePath != QLatin1String(standardInput) && sameFile(sourcePath, targetPath)) {
         err() << "orvantis-build: the target " << targetPath
               << " is the source file itself; nothing was written. Name the dictionary to "
                  "write, such as orvantis2.db.\n";
@@ -127,18 +191,56 @@ int build(const QString &sourcePath, const QString &targetPath)
         return Refused;
     }
 
-    DictionarySource source;
-    if (!readSource(sourcePath, source)) {
+    Progress progress(options.quiet);
+    DictionaryWriter writer(targetPath);
+    SourceLoader loader(writer);
+    DictionarySource source(&loader);
+    if (!load(sourcePath, options, source, writer, progress)) {
         err() << "orvantis-build: nothing was written\n";
         return Refused;
     }
-    DictionaryWriter writer(targetPath);
-    if (!write(source, writer)) {
+    writer.setProgressHandler([&progress](int step, int steps) {
+        progress.show(QStringLiteral("indexing: step %1 of %2, %3%")
+                          .arg(step + 1)
+                          .arg(steps)
+                          .arg(step * 100 / steps));
+    });
+    const bool written = writer.finish();
+    progress.clear();
+    if (!written) {
         err() << "orvantis-build: " << writer.errorString() << "; nothing was written\n";
         return Refused;
     }
-    QTextStream(stdout) << targetPath << ": " << summary(source) << '\n';
+    if (!options.quiet)
+        QTextStream(stdout) << targetPath << ": " << loader.summary() << '\n';
     return Built;
+}
+
+// What is wrong with the command line, or an empty string.
+QString parseArguments(const QStringList &args, Options &options)
+{
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--check"))
+            options.check = true;
+        else if (arg == QLatin1String("--csv"))
+            options.csv = true;
+        else if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q"))
+            options.quiet = true;
+        else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String(standardInput))
+            return QStringLiteral("unknown option %1").arg(arg);
+        else
+            options.paths << arg;
+    }
+    const int wanted = options.check ? 1 : 2;
+    if (options.paths.size() == wanted)
+        return QString();
+    if (options.check)
+        return QStringLiteral("--check takes one SOURCE, found %1").arg(options.paths.size());
+    if (options.paths.isEmpty())
+        return QStringLiteral("no SOURCE and no TARGET given");
+    if (options.paths.size() == 1)
+        return QStringLiteral("no TARGET given after %1").arg(options.paths.at(0));
+    return QStringLiteral("expected SOURCE and TARGET, found %1 names").arg(options.paths.size());
 }
 
 } // namespace
@@ -152,11 +254,11 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << usage;
         return Built;
     }
-    if (args.size() == 2 && args.at(0) == QLatin1String("--check"))
-        return check(args.at(1));
-    if (args.size() == 2 && !args.at(0).startsWith(QLatin1Char('-'))
-        && !args.at(1).startsWith(QLatin1Char('-')))
-        return build(args.at(0), args.at(1));
-    err() << usage;
-    return Usage;
+    Options options;
+    const QString wrong = parseArguments(args, options);
+    if (!wrong.isEmpty()) {
+        err() << "orvantis-build: " << wrong << "\n\n" << usage;
+        return Usage;
+    }
+    return options.check ? check(options) : build(options);
 }
