@@ -186,6 +186,7 @@ bool DictionaryWriter::begin()
     };
     for (const Insert &insert : inserts) {
         *insert.query = QSqlQuery(db);
+        insert.query->setForwardOnly(true);
         if (!insert.query->prepare(QString::fromLatin1(insert.sql)))
             return fail(
                 QStringLiteral("cannot prepare \"%1\": %2")

@@ -3,12 +3,16 @@
 
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace {
 
 const int shownBadLines = 3;
 
-// Enough of the start of a file to tell what it is and guess its encoding.
-const int headSize = 1 << 16;
+// Enough of the start of a file to tell what it is, and to guess the
+// encoding of one that is not UTF-8.
+const int headSize = 4096;
+const int guessSize = 1 << 16;
 
 const char saveAsUtf8[] = "Save it as UTF-8: in Notepad, File > Save As with Encoding \"UTF-8\"; "
                           "in LibreOffice, File > Save As, Text CSV, with Character set "
@@ -88,6 +92,8 @@ SourceText &SourceText::operator=(SourceText &&other) = default;
 
 QString SourceText::decode(const QByteArray &bytes, bool last)
 {
+    if (head.size() < guessSize)
+        head += bytes.left(guessSize - head.size());
     if (!started) {
         // What a file is shows in its first bytes, so they are gathered first.
         pending += bytes;
@@ -96,7 +102,6 @@ QString SourceText::decode(const QByteArray &bytes, bool last)
         started = true;
         const QByteArray first = pending;
         pending.clear();
-        head = first.left(headSize);
         if (!start(first))
             return QString();
         if (utf16)
@@ -164,15 +169,7 @@ QString SourceText::decodeUtf8(const QByteArray &bytes, bool last)
             i += length;
             continue;
         }
-        if (badLinesInAll == 0)
-            refuse(looksLikeWindows1256(head)
-                       ? QStringLiteral("the file is not UTF-8: its bytes read as Persian "
-                                        "letters in Windows-1256 (Arabic Windows), the encoding "
-                                        "it was most likely saved in. ")
-                             + QLatin1String(saveAsUtf8)
-                       : QStringLiteral("the file is not UTF-8: it may be in a Windows code page "
-                                        "such as Windows-1252, or in Latin-1. ")
-                             + QLatin1String(saveAsUtf8));
+        refused = true;
         if (badLine != line) {
             badLine = line;
             if (++badLinesInAll <= shownBadLines)
@@ -204,6 +201,19 @@ QString SourceText::decodeUtf16(const QByteArray &bytes, bool last)
                           "half a character or holds half of a pair. ")
            + QLatin1String(saveAsUtf8));
     return QString();
+}
+
+QString SourceText::problem() const
+{
+    if (!refused || !reason.isEmpty())
+        return reason;
+    return (looksLikeWindows1256(head)
+                ? QStringLiteral("the file is not UTF-8: its bytes read as Persian letters in "
+                                 "Windows-1256 (Arabic Windows), the encoding it was most likely "
+                                 "saved in. ")
+                : QStringLiteral("the file is not UTF-8: it may be in a Windows code page such "
+                                 "as Windows-1252, or in Latin-1. "))
+           + QLatin1String(saveAsUtf8);
 }
 
 void SourceText::refuse(const QString &why)

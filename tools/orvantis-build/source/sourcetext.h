@@ -35,7 +35,7 @@ public:
 
     bool failed() const { return refused; }
     // Why the bytes are not text, and what to do about it.
-    const QString &problem() const { return reason; }
+    QString problem() const;
     // The first few lines that are not UTF-8, and how many there are in all.
     const QVector<BadLine> &badLines() const { return firstBadLines; }
     int badLineCount() const { return badLinesInAll; }
@@ -46,7 +46,7 @@ private:
     QString decodeUtf16(const QByteArray &bytes, bool last);
     void refuse(const QString &why);
 
-    QByteArray head;    // the first bytes, to tell what the file is
+    QByteArray head;    // the first bytes, to guess the encoding from
     QByteArray pending; // bytes held back until the next call
     bool started = false;
     bool refused = false;
