@@ -49,20 +49,6 @@ public:
     bool repeated = false;
 };
 
-bool isPersianLetter(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x0621 && u <= 0x063A && u != 0x0629)
-           || (u >= 0x0641 && u <= 0x0648 && u != 0x0643) || u == 0x067E || u == 0x0686
-           || u == 0x0698 || u == 0x06A9 || u == 0x06AF || u == 0x06C0 || u == 0x06CC;
-}
-
-bool isHaraka(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640;
-}
-
 // Nothing that the builder refuses reaches a headword.
 void checkHeadwordText(const DictionarySource::Headword &headword)
 {
@@ -71,6 +57,8 @@ void checkHeadwordText(const DictionarySource::Headword &headword)
     for (const QChar c : headword.ipa)
         check(DictionarySource::ipaInventory().contains(c));
 
+    const auto isPersianLetter = DictionarySource::isPersianLetter;
+    const auto isHaraka = DictionarySource::isHaraka;
     const QString &persian = headword.persian;
     check(persian == persian.normalized(QString::NormalizationForm_C));
     for (int i = 0; i < persian.size(); ++i) {
@@ -126,10 +114,16 @@ void checkResult(const DictionarySource &source, const Collected &collected, boo
     }
 }
 
+// The same problems; for a sound source, the same lines handed on. (What a
+// refused source hands on before the fault shows is thrown away.)
 bool sameResult(const DictionarySource &a, const Collected &x, const DictionarySource &b,
                 const Collected &y)
 {
-    if (a.errors() != b.errors() || a.notes() != b.notes() || x.versions != y.versions
+    if (a.errors() != b.errors())
+        return false;
+    if (!a.problems().isEmpty())
+        return true;
+    if (a.notes() != b.notes() || x.versions != y.versions
         || x.headwords.size() != y.headwords.size())
         return false;
     for (int i = 0; i < x.headwords.size(); ++i) {

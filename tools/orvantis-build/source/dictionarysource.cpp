@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarysource.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -113,37 +112,6 @@ const Lookalike *lookalike(QChar c)
             return &letter;
     }
     return nullptr;
-}
-
-// The letters of the Persian alphabet as a Persian keyboard types them, with
-// the hamza forms that Arabic loanwords keep.
-bool isPersianLetter(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= 0x0621 && u <= 0x063A)
-        return u != 0x0629;
-    if (u >= 0x0641 && u <= 0x0648)
-        return u != 0x0643;
-    switch (u) {
-    case 0x067E:
-    case 0x0686:
-    case 0x0698:
-    case 0x06A9:
-    case 0x06AF:
-    case 0x06C0:
-    case 0x06CC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Harakat, the superscript alef and tatweel: kept for display, since a search
-// ignores them.
-bool isHaraka(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640;
 }
 
 bool isPresentationForm(QChar c)
@@ -296,6 +264,37 @@ DictionarySource::DictionarySource(Sink *sink)
 {
 }
 
+// The letters of the Persian alphabet as a Persian keyboard types them, with
+// the hamza forms that Arabic loanwords keep.
+bool DictionarySource::isPersianLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= 0x0621 && u <= 0x063A)
+        return u != 0x0629;
+    if (u >= 0x0641 && u <= 0x0648)
+        return u != 0x0643;
+    switch (u) {
+    case 0x067E:
+    case 0x0686:
+    case 0x0698:
+    case 0x06A9:
+    case 0x06AF:
+    case 0x06C0:
+    case 0x06CC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Harakat, the superscript alef and tatweel: kept for display, since a search
+// ignores them.
+bool DictionarySource::isHaraka(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640;
+}
+
 const QString &DictionarySource::glassmanAlphabet()
 {
     static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz' -");
@@ -323,6 +322,8 @@ void DictionarySource::begin(const QString &fileName, bool readCsv)
     pending.clear();
     lineNumber = 1;
     lineEnds = 0;
+    afterCr = false;
+    retryAt = 0;
     firstRecord = true;
     stopped = false;
     sinkFailure = false;
@@ -335,11 +336,9 @@ void DictionarySource::begin(const QString &fileName, bool readCsv)
 
 void DictionarySource::feed(const QByteArray &bytes)
 {
-    QString text = decoder.decode(bytes, false);
-    if (!stopped && !decoder.failed()) {
-        pending += text;
-        read(false);
-    }
+    const QString text = decoder.decode(bytes, false);
+    if (!stopped && !decoder.failed())
+        read(text, false);
 }
 
 bool DictionarySource::finish()
@@ -367,10 +366,8 @@ bool DictionarySource::finish()
                          more == 1 ? QStringLiteral("is") : QStringLiteral("are"))};
         return false;
     }
-    if (!stopped) {
-        pending += text;
-        read(true);
-    }
+    if (!stopped)
+        read(text, true);
     // An empty dictionary would replace a full one without a word of warning.
     if (problemTotal == 0 && headwordCount == 0 && !sinkFailure)
         addProblem(NoHeadword, 0, 0,
@@ -432,36 +429,50 @@ QStringList DictionarySource::notes() const
                 .arg(sourceName, plural(markedLines, "line carries", "lines carry"))};
 }
 
-// Reads the whole lines in pending, and at the end of the file the rest.
-void DictionarySource::read(bool last)
+// Adds TEXT to what is pending and reads the whole lines in it, or at the end
+// of the file all of it.
+void DictionarySource::read(const QString &text, bool last)
 {
     // Old Mac editors end lines with a CR alone; the first line end tells.
-    if (lineEnds == 0) {
-        const int end = pending.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (end >= 0 && (end + 1 < pending.size() || last))
-            lineEnds =
-                pending.at(end) == QLatin1Char('\r')
-                        && (end + 1 == pending.size() || pending.at(end + 1) != QLatin1Char('\n'))
-                    ? '\r'
-                    : '\n';
-        else if (!last)
-            return;
+    bool lineEnd = false;
+    for (int i = 0; i < text.size() && !lineEnd; ++i) {
+        if (lineEnds == 0 && afterCr)
+            lineEnds = text.at(i) == QLatin1Char('\n') ? '\n' : '\r';
+        afterCr = text.at(i) == QLatin1Char('\r');
+        lineEnd = text.at(i) == QLatin1Char('\n') || (lineEnds == '\r' && afterCr);
+        if (lineEnds == 0 && text.at(i) == QLatin1Char('\n'))
+            lineEnds = '\n';
     }
+    if (lineEnds == 0 && afterCr && last)
+        lineEnds = '\r';
+    pending += text;
     if (lineEnds == '\r')
         pending.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Nothing more is whole before another line end; and a record that runs
+    // on over many lines (a quoted field) is read again only once what is
+    // pending has doubled, which keeps the reading in linear time.
+    if (!last && (!lineEnd || lineEnds == 0 || pending.size() < retryAt))
+        return checkLength();
     const int used = csv ? readCsv(pending, last) : readTsv(pending, last);
     pending.remove(0, used);
-    if (!stopped && pending.size() > longestLine) {
-        addProblem(
-            LongLine, lineNumber, 0,
-            QStringLiteral("no line end in the next %1 characters%2; this is not a "
-                           "dictionary line")
-                .arg(longestLine)
-                .arg(csv ? QStringLiteral(", or a quoted field that is not closed") : QString()));
-        stopped = true;
-    }
+    retryAt = 2 * pending.size();
     if (stopped || last)
         pending.clear();
+    checkLength();
+}
+
+void DictionarySource::checkLength()
+{
+    if (stopped || pending.size() <= longestLine)
+        return;
+    addProblem(
+        LongLine, lineNumber, 0,
+        QStringLiteral("no line end in the next %1 characters%2; this is not a "
+                       "dictionary line")
+            .arg(longestLine)
+            .arg(csv ? QStringLiteral(", or a quoted field that is not closed") : QString()));
+    stopped = true;
+    pending.clear();
 }
 
 // The lines of TEXT up to its last line end, or all of it when LAST; returns

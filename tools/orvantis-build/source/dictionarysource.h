@@ -78,6 +78,9 @@ public:
     // The characters a Glassman or an IPA transcription is written with.
     static const QString &glassmanAlphabet();
     static const QString &ipaInventory();
+    // What the Persian field holds besides spaces, the ZWNJ and digits.
+    static bool isPersianLetter(QChar c);
+    static bool isHaraka(QChar c);
 
 private:
     struct Field
@@ -125,7 +128,8 @@ private:
         KindCount
     };
 
-    void read(bool last);
+    void read(const QString &text, bool last);
+    void checkLength();
     int readTsv(const QString &text, bool last);
     int readCsv(const QString &text, bool last);
     void check(Record &record);
@@ -140,9 +144,11 @@ private:
     Sink *sink;
     SourceText decoder;
     QString sourceName;
-    QString pending;    // decoded text not yet read as whole lines
-    int lineNumber = 1; // the line that pending starts on
-    int lineEnds = 0;   // 0 until known, else '\n' or '\r'
+    QString pending;      // decoded text not yet read as whole lines
+    int lineNumber = 1;   // the line that pending starts on
+    int lineEnds = 0;     // 0 until known, else '\n' or '\r'
+    bool afterCr = false; // the last character read was a CR
+    int retryAt = 0;      // the size of pending to read it again at
     bool csv = false;
     bool firstRecord = true;
     bool stopped = false;
