@@ -175,6 +175,7 @@ private slots:
     void progress();
     void quiet();
     void oneOfEach();
+    void swappedArguments();
 
 private:
     QByteArray dictionary; // an existing dictionary file, as the builder writes it
@@ -1208,8 +1209,7 @@ void BuilderTest::progress()
                            "/dev/null"});
     const Run run = finished(process);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(
-                 QStringLiteral("\rorvantis-build: reading %1: ").arg(sourcePath)),
+    QVERIFY2(run.out.contains(QStringLiteral("\rorvantis-build: reading %1: ").arg(sourcePath)),
              qPrintable(run.out));
     QVERIFY2(run.out.contains(QLatin1String("\rorvantis-build: indexing: step 1 of ")),
              qPrintable(run.out));
@@ -1242,6 +1242,24 @@ void BuilderTest::oneOfEach()
     QVERIFY(writeFile(sourcePath, "بهار\tbahaar\tbahɑr\tspring\n"));
     QCOMPARE(build({QStringLiteral("--check"), sourcePath}).out,
              sourcePath + QStringLiteral(": no problems; 1 headword, 1 English word, 1 link\n"));
+}
+
+// A dictionary given first and its source second: both are named as such.
+void BuilderTest::swappedArguments()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dictionary));
+    const Run run = build({target, sourcePath});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(target
+                              + QStringLiteral(" is an SQLite database, such as a "
+                                               "dictionary: were the two swapped?")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(sourcePath), goodLines);
+    QCOMPARE(readFile(target), dictionary);
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

@@ -108,6 +108,15 @@ bool sameFile(const QString &a, const QString &b)
                                        QFile::encodeName(b).toStdString(), error);
 }
 
+// Whether a source given is in fact a database, such as a dictionary given
+// where the source belongs.
+bool isDatabase(const QString &path)
+{
+    QFile file(path);
+    return path != QLatin1String(standardInput) && file.open(QIODevice::ReadOnly)
+           && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 // Reads the source through SOURCE into the writer; false when it was refused
 // or could not be written, with the messages printed.
 bool load(const QString &path, const Options &options, DictionarySource &source,
@@ -186,8 +195,13 @@ int build(const Options &options)
     }
     const QString refusal = DictionaryWriter::refusal(targetPath);
     if (!refusal.isEmpty()) {
-        err() << "orvantis-build: " << targetPath << " was left as it is: " << refusal
-              << ". Name another target, or remove it first.\n";
+        err() << "orvantis-build: " << targetPath << " was left as it is: " << refusal;
+        if (isDatabase(sourcePath))
+            err() << ". " << sourcePath
+                  << " is an SQLite database, such as a dictionary: were the two swapped? Name "
+                     "the source first and the dictionary to write second.\n";
+        else
+            err() << ". Name another target, or remove it first.\n";
         return Refused;
     }
 

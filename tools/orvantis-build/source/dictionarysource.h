@@ -3,7 +3,6 @@
 #define DICTIONARYSOURCE_H
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -73,7 +72,7 @@ public:
     QStringList notes() const;
     // The lines read so far.
     int lineCount() const { return lineNumber - 1; }
-    bool sinkFailed() const { return stopped && sinkFailure; }
+    bool sinkFailed() const { return sinkFailure; }
 
     // The characters a Glassman or an IPA transcription is written with.
     static const QString &glassmanAlphabet();
