@@ -896,9 +896,8 @@ void DictionarySource::checkTranscription(const Field &field, int f)
 
 // Splits the English field into its equivalents, each as it is stored: a
 // sense marker ("spring#2") taken off, since each text is stored once.
-bool DictionarySource::checkEnglish(const Field &field, QStringList &texts)
+void DictionarySource::checkEnglish(const Field &field, QStringList &texts)
 {
-    const int before = problemTotal;
     checkTranscription(field, 3);
     QSet<QString> seen;
     bool marked = false;
@@ -958,7 +957,6 @@ bool DictionarySource::checkEnglish(const Field &field, QStringList &texts)
     }
     if (marked)
         ++markedLines;
-    return problemTotal == before;
 }
 
 void DictionarySource::checkVersion(const Record &record)

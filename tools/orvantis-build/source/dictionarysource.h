@@ -136,7 +136,7 @@ private:
     void checkVersion(const Record &record);
     void checkPersian(const Field &field, bool first);
     void checkTranscription(const Field &field, int f);
-    bool checkEnglish(const Field &field, QStringList &texts);
+    void checkEnglish(const Field &field, QStringList &texts);
     void addProblem(Kind kind, int line, int column, const QString &text);
     void addProblem(Kind kind, const Field &field, int offset, const QString &text);
 
