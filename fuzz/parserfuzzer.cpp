@@ -114,21 +114,34 @@ void checkResult(const DictionarySource &source, const Collected &collected, boo
     }
 }
 
+// What one parse gave: its messages and what it handed on.
+struct Result
+{
+    bool ok;
+    QStringList errors;
+    QStringList notes;
+    Collected lines;
+};
+
+Result resultOf(const DictionarySource &source, bool ok, const Collected &lines)
+{
+    return {ok, source.errors(), source.notes(), lines};
+}
+
 // The same problems; for a sound source, the same lines handed on. (What a
 // refused source hands on before the fault shows is thrown away.)
-bool sameResult(const DictionarySource &a, const Collected &x, const DictionarySource &b,
-                const Collected &y)
+bool sameResult(const Result &a, const Result &b)
 {
-    if (a.errors() != b.errors())
+    if (a.ok != b.ok || a.errors != b.errors)
         return false;
-    if (!a.problems().isEmpty())
+    if (!a.ok)
         return true;
-    if (a.notes() != b.notes() || x.versions != y.versions
-        || x.headwords.size() != y.headwords.size())
+    if (a.notes != b.notes || a.lines.versions != b.lines.versions
+        || a.lines.headwords.size() != b.lines.headwords.size())
         return false;
-    for (int i = 0; i < x.headwords.size(); ++i) {
-        const DictionarySource::Headword &h = x.headwords.at(i);
-        const DictionarySource::Headword &k = y.headwords.at(i);
+    for (int i = 0; i < a.lines.headwords.size(); ++i) {
+        const DictionarySource::Headword &h = a.lines.headwords.at(i);
+        const DictionarySource::Headword &k = b.lines.headwords.at(i);
         if (h.persian != k.persian || h.glassman != k.glassman || h.ipa != k.ipa
             || h.english != k.english)
             return false;
@@ -147,6 +160,13 @@ void parseAs(const QByteArray &bytes, const QString &fileName)
     DictionarySource source(&whole);
     const bool ok = source.parse(bytes, fileName);
     checkResult(source, whole, ok, lineCount);
+    const Result first = resultOf(source, ok, whole);
+
+    // The parser keeps its members between calls, so a second parse on the
+    // same object must not see anything left from the first.
+    whole = Collected();
+    const bool again = source.parse(bytes, fileName);
+    check(sameResult(first, resultOf(source, again, whole)));
 
     // The builder reads a file a piece at a time: pieces of any size, cut
     // inside a character, a line end or a quoted field, read as the whole.
@@ -156,8 +176,8 @@ void parseAs(const QByteArray &bytes, const QString &fileName)
     const int step = bytes.isEmpty() ? 1 : 1 + static_cast<unsigned char>(bytes.at(0)) % 97;
     for (int i = 0; i < bytes.size(); i += step)
         streamed.feed(bytes.mid(i, step));
-    check(streamed.finish() == ok);
-    check(sameResult(source, whole, streamed, pieces));
+    const bool read = streamed.finish();
+    check(sameResult(first, resultOf(streamed, read, pieces)));
 }
 
 } // namespace

@@ -213,6 +213,8 @@ int build(const Options &options)
         err() << "orvantis-build: nothing was written\n";
         return Refused;
     }
+    // The indexes take the memory that the reading needed.
+    loader.forgetTexts();
     writer.setProgressHandler([&progress](int step, int steps) {
         progress.show(QStringLiteral("indexing: step %1 of %2, %3%")
                           .arg(step + 1)
