@@ -228,7 +228,7 @@ bool isHeader(const QStringList &names)
     return names == header;
 }
 
-int leadingSpaces(const QString &text)
+int leadingSpaces(QStringView text)
 {
     int i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -238,10 +238,9 @@ int leadingSpaces(const QString &text)
 
 // Single spaces between the words of an English text, straight quotes for
 // curly ones: a typed ' or a double space would not find it otherwise.
-QString plainEnglish(const QString &text)
+QString plainEnglish(QStringView text)
 {
     QString plain;
-    plain.reserve(text.size());
     for (const QChar c : text) {
         if (c.isSpace()) {
             if (!plain.endsWith(QLatin1Char(' ')))
@@ -487,7 +486,8 @@ int DictionarySource::readTsv(const QString &text, bool last)
                 break;
             end = text.size();
         }
-        QString line = text.mid(start, end - start);
+        // Views until the fields: a line may be long.
+        QStringRef line = text.midRef(start, end - start);
         start = end + 1;
         const int number = lineNumber++;
         if (line.endsWith(QLatin1Char('\r')))
@@ -501,8 +501,9 @@ int DictionarySource::readTsv(const QString &text, bool last)
             int fieldEnd = line.indexOf(QLatin1Char('\t'), fieldStart);
             if (fieldEnd < 0)
                 fieldEnd = line.size();
-            const QString raw = line.mid(fieldStart, fieldEnd - fieldStart);
-            record.fields << Field{raw.trimmed(), number, fieldStart + leadingSpaces(raw) + 1};
+            const QStringRef raw = line.mid(fieldStart, fieldEnd - fieldStart);
+            record.fields << Field{raw.trimmed().toString(), number,
+                                   fieldStart + leadingSpaces(raw) + 1};
             if (fieldEnd == line.size())
                 break;
             fieldStart = fieldEnd + 1;
@@ -906,15 +907,16 @@ void DictionarySource::checkEnglish(const Field &field, QStringList &texts)
         int end = start;
         while (end < english.size() && !isEquivalentSeparator(english.at(end)))
             ++end;
-        const QString part = english.mid(start, end - start);
+        // Views, not copies: an equivalent may be a long run of spaces.
+        const QStringRef part = english.midRef(start, end - start);
         const int offset = start + leadingSpaces(part);
         start = end + 1;
 
-        const QString equivalent = part.trimmed();
+        const QStringRef equivalent = part.trimmed();
         const int hash = equivalent.indexOf(QLatin1Char('#'));
-        QString text = equivalent;
+        const QStringRef marker = equivalent.mid(hash < 0 ? equivalent.size() : hash);
         if (hash >= 0) {
-            const QString digits = equivalent.mid(hash + 1);
+            const QStringRef digits = marker.mid(1);
             bool number = !digits.isEmpty();
             bool ascii = true;
             for (const QChar c : digits) {
@@ -926,28 +928,28 @@ void DictionarySource::checkEnglish(const Field &field, QStringList &texts)
                            QStringLiteral("\"%1\": a # in the English field begins a sense "
                                           "marker, # and digits at the end, as spring#2; write "
                                           "the number, or leave the # out")
-                               .arg(equivalent));
+                               .arg(equivalent.toString()));
             } else if (!ascii) {
                 QString plain;
                 for (const QChar c : digits)
                     plain += QString::number(c.digitValue());
                 addProblem(SenseDigits, field, offset + hash,
                            QStringLiteral("the sense marker %1 is not in ASCII digits; write #%2")
-                               .arg(equivalent.mid(hash), plain));
+                               .arg(marker.toString(), plain));
             }
             marked = true;
-            text = equivalent.left(hash);
         }
-        text = plainEnglish(text);
+        const QString text = plainEnglish(equivalent.left(hash < 0 ? equivalent.size() : hash));
+        const QString key = text + marker;
         if (text.isEmpty()) {
             addProblem(EmptyEquivalent, field, offset,
                        QStringLiteral("an English equivalent is empty; remove the extra ;"));
-        } else if (seen.contains(text + equivalent.mid(hash < 0 ? equivalent.size() : hash))) {
+        } else if (seen.contains(key)) {
             addProblem(RepeatedEquivalent, field, offset,
                        QStringLiteral("the English equivalent \"%1\" is listed twice; keep one")
-                           .arg(equivalent));
+                           .arg(equivalent.toString()));
         } else {
-            seen.insert(text + equivalent.mid(hash < 0 ? equivalent.size() : hash));
+            seen.insert(key);
             // "spring" and "spring#2" on one line are one text, linked once.
             if (!texts.contains(text))
                 texts << text;
