@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds arbitrary bytes to DictionarySource::parse, read both as a TAB- and
-// as a comma-separated file, and traps when the result breaks a promise the
-// builder relies on when it writes the database.
+// Feeds arbitrary bytes to DictionarySource, read both as a TAB- and as a
+// comma-separated file, whole and in small pieces, and traps when the result
+// breaks a promise the builder relies on when it writes the database.
 
 #include "dictionarysource.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,37 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// Keeps what the parser hands on, and finds a repeated headword as the
+// builder's database does.
+class Collected : public DictionarySource::Sink
+{
+public:
+    bool addHeadword(const DictionarySource::Headword &headword, int line, int *earlier) override
+    {
+        // A NUL cannot occur in a checked field, so it keeps the three apart.
+        const QString key = headword.persian + QChar() + headword.glassman + QChar() + headword.ipa;
+        const auto found = lines.constFind(key);
+        if (found != lines.constEnd()) {
+            *earlier = found.value();
+            repeated = true;
+            return true;
+        }
+        lines.insert(key, line);
+        headwords << headword;
+        return true;
+    }
+    bool addVersion(const DictionarySource::Version &version) override
+    {
+        versions << version.label + QChar() + version.note;
+        return true;
+    }
+
+    QVector<DictionarySource::Headword> headwords;
+    QStringList versions;
+    QHash<QString, int> lines;
+    bool repeated = false;
+};
+
 // Nothing that the builder refuses reaches a headword.
 void checkHeadwordText(const DictionarySource::Headword &headword)
 {
@@ -25,15 +56,40 @@ void checkHeadwordText(const DictionarySource::Headword &headword)
         check(DictionarySource::glassmanAlphabet().contains(c));
     for (const QChar c : headword.ipa)
         check(DictionarySource::ipaInventory().contains(c));
-    for (const QChar c : headword.persian) {
-        check(c.category() != QChar::Other_Control);
-        check(c.unicode() != 0x064A && c.unicode() != 0x0643 && c.unicode() != 0x0649
-              && c.unicode() != 0x0629);
-        check(c.unicode() != 0x200E && c.unicode() != 0x200F && c.unicode() != 0xFEFF);
+
+    const auto isPersianLetter = DictionarySource::isPersianLetter;
+    const auto isHaraka = DictionarySource::isHaraka;
+    const QString &persian = headword.persian;
+    check(persian == persian.normalized(QString::NormalizationForm_C));
+    for (int i = 0; i < persian.size(); ++i) {
+        const QChar c = persian.at(i);
+        const QChar previous = i > 0 ? persian.at(i - 1) : QChar();
+        if (isPersianLetter(c) || (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9))
+            continue;
+        if (c == QLatin1Char(' '))
+            check(i > 0 && previous != QLatin1Char(' ') && i + 1 < persian.size());
+        else if (isHaraka(c))
+            check(isPersianLetter(previous) || isHaraka(previous));
+        else if (c.unicode() == 0x200C)
+            check((isPersianLetter(previous) || isHaraka(previous)) && i + 1 < persian.size()
+                  && isPersianLetter(persian.at(i + 1)));
+        else
+            check(false);
+    }
+
+    check(!headword.english.isEmpty());
+    for (const QString &word : headword.english) {
+        check(!word.isEmpty() && word == word.trimmed());
+        check(!word.contains(QLatin1Char('<')) && !word.contains(QLatin1Char('&')));
+        check(!word.contains(QLatin1Char('#')) && !word.contains(QLatin1String("  ")));
+        for (const QChar c : word)
+            check(c.unicode() != 0x2019 && c.unicode() != 0x201C && c.unicode() != 0x061B
+                  && c.unicode() != 0xFF1B && c != QLatin1Char(';'));
+        check(headword.english.count(word) == 1);
     }
 }
 
-void checkResult(const DictionarySource &source, bool ok, int lineCount)
+void checkResult(const DictionarySource &source, const Collected &collected, bool ok, int lineCount)
 {
     check(ok == source.problems().isEmpty());
     check(source.errors().size() == source.problems().size());
@@ -48,49 +104,46 @@ void checkResult(const DictionarySource &source, bool ok, int lineCount)
         return;
     }
 
-    check(!source.headwords().isEmpty());
-    const int englishCount = source.englishWords().size();
-    for (const QString &word : source.englishWords()) {
-        check(!word.isEmpty());
-        check(!word.contains(QLatin1Char('<')) && !word.contains(QLatin1Char('&')));
-    }
-
-    int links = 0;
-    QSet<QString> keys;
-    for (const DictionarySource::Headword &headword : source.headwords()) {
+    check(!collected.repeated);
+    check(!collected.headwords.isEmpty());
+    for (const DictionarySource::Headword &headword : collected.headwords) {
         check(!headword.persian.isEmpty());
         check(!headword.glassman.isEmpty());
         check(!headword.ipa.isEmpty());
-        check(!headword.english.isEmpty());
         checkHeadwordText(headword);
-        for (int index : headword.english)
-            check(index >= 0 && index < englishCount);
-        links += headword.english.size();
-
-        // A NUL cannot occur in a checked field, so it keeps the three apart.
-        const QString key = headword.persian + QChar() + headword.glassman + QChar() + headword.ipa;
-        check(!keys.contains(key));
-        keys.insert(key);
     }
-    check(links == source.linkCount());
 }
 
-bool sameResult(const DictionarySource &a, const DictionarySource &b)
+// What one parse gave: its messages and what it handed on.
+struct Result
 {
-    if (a.errors() != b.errors() || a.englishWords() != b.englishWords())
+    bool ok;
+    QStringList errors;
+    QStringList notes;
+    Collected lines;
+};
+
+Result resultOf(const DictionarySource &source, bool ok, const Collected &lines)
+{
+    return {ok, source.errors(), source.notes(), lines};
+}
+
+// The same problems; for a sound source, the same lines handed on. (What a
+// refused source hands on before the fault shows is thrown away.)
+bool sameResult(const Result &a, const Result &b)
+{
+    if (a.ok != b.ok || a.errors != b.errors)
         return false;
-    if (a.headwords().size() != b.headwords().size() || a.versions().size() != b.versions().size())
+    if (!a.ok)
+        return true;
+    if (a.notes != b.notes || a.lines.versions != b.lines.versions
+        || a.lines.headwords.size() != b.lines.headwords.size())
         return false;
-    for (int i = 0; i < a.headwords().size(); ++i) {
-        const DictionarySource::Headword &x = a.headwords().at(i);
-        const DictionarySource::Headword &y = b.headwords().at(i);
-        if (x.persian != y.persian || x.glassman != y.glassman || x.ipa != y.ipa
-            || x.english != y.english)
-            return false;
-    }
-    for (int i = 0; i < a.versions().size(); ++i) {
-        if (a.versions().at(i).label != b.versions().at(i).label
-            || a.versions().at(i).note != b.versions().at(i).note)
+    for (int i = 0; i < a.lines.headwords.size(); ++i) {
+        const DictionarySource::Headword &h = a.lines.headwords.at(i);
+        const DictionarySource::Headword &k = b.lines.headwords.at(i);
+        if (h.persian != k.persian || h.glassman != k.glassman || h.ipa != k.ipa
+            || h.english != k.english)
             return false;
     }
     return true;
@@ -98,19 +151,33 @@ bool sameResult(const DictionarySource &a, const DictionarySource &b)
 
 void parseAs(const QByteArray &bytes, const QString &fileName)
 {
-    // In UTF-16 a line break is two bytes, and may not be the byte 0x0A.
+    // In UTF-16 a line break is two bytes, and may not be the byte 0x0A; a
+    // CR alone may end a line.
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    const int lineCount = utf16 ? bytes.size() / 2 + 1 : bytes.count('\n') + 1;
+    const int lineCount = utf16 ? bytes.size() / 2 + 1 : bytes.count('\n') + bytes.count('\r') + 1;
 
-    DictionarySource source;
+    Collected whole;
+    DictionarySource source(&whole);
     const bool ok = source.parse(bytes, fileName);
-    checkResult(source, ok, lineCount);
+    checkResult(source, whole, ok, lineCount);
+    const Result first = resultOf(source, ok, whole);
 
-    // The parser keeps its members between calls, so a second parse on the same
-    // object must not see anything left from the first.
-    const DictionarySource first = source;
-    check(source.parse(bytes, fileName) == ok);
-    check(sameResult(first, source));
+    // The parser keeps its members between calls, so a second parse on the
+    // same object must not see anything left from the first.
+    whole = Collected();
+    const bool again = source.parse(bytes, fileName);
+    check(sameResult(first, resultOf(source, again, whole)));
+
+    // The builder reads a file a piece at a time: pieces of any size, cut
+    // inside a character, a line end or a quoted field, read as the whole.
+    Collected pieces;
+    DictionarySource streamed(&pieces);
+    streamed.begin(fileName);
+    const int step = bytes.isEmpty() ? 1 : 1 + static_cast<unsigned char>(bytes.at(0)) % 97;
+    for (int i = 0; i < bytes.size(); i += step)
+        streamed.feed(bytes.mid(i, step));
+    const bool read = streamed.finish();
+    check(sameResult(first, resultOf(streamed, read, pieces)));
 }
 
 } // namespace

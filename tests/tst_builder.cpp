@@ -121,6 +121,18 @@ QByteArray utf16(const QString &text, bool bigEndian)
     return bytes;
 }
 
+// Counts what the parser hands on, as the builder would store it.
+struct HeadwordCount : DictionarySource::Sink
+{
+    bool addHeadword(const DictionarySource::Headword &, int, int *) override
+    {
+        ++headwords;
+        return true;
+    }
+    bool addVersion(const DictionarySource::Version &) override { return true; }
+    int headwords = 0;
+};
+
 const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
                              "منزل\tmanzel\tmanzel\thouse\n";
 
@@ -242,6 +254,16 @@ private slots:
     void dumpRoundTrip();
     void dumpRefused_data();
     void dumpRefused();
+    void usageError_data();
+    void usageError();
+    void storedPersian_data();
+    void storedPersian();
+    void standardInput_data();
+    void standardInput();
+    void progress();
+    void quiet();
+    void oneOfEach();
+    void swappedArguments();
 
 private:
     QByteArray dictionary;    // an existing dictionary file, as the builder writes it
@@ -505,6 +527,128 @@ void BuilderTest::refusedSource_data()
         << "3:1"
         << "the Arabic letter ك"
         << "ک (U+06A9)";
+
+    // What a Persian keyboard does not type, or a search would not find.
+    QTest::newRow("Latin in Persian") << tsv
+                                      << goodLines
+                                             + "بهار\tbahaar\tbahɑr\tspring\n"
+                                               "ketaab\tketaab\tkɪtɑb\tbook\n"
+                                      << "4:1"
+                                      << "the Latin letter 'k' (U+006B) in the Persian field"
+                                      << "Persian script only";
+    QTest::newRow("unknown header row")
+        << tsv << "Farsi\tRoman\tIPA\tMeaning\n" + goodLines << "1:1"
+        << "the Latin letter 'F' (U+0046) in the Persian field"
+        << "if this line names the columns, write them as Persian, Glassman, IPA, English";
+    QTest::newRow("header row lower-cased as once advised")
+        << tsv << "farsi\troman\tipa\tmeaning\n" + goodLines << "1:1"
+        << "the Latin letter 'f' (U+0066) in the Persian field"
+        << "if this line names the columns";
+    QTest::newRow("heh goal") << tsv << goodLines + "کوہ\tkoh\tkoh\tmountain\n"
+                              << "3:3"
+                              << "the Arabic letter ہ (U+06C1)"
+                              << "ه (U+0647)";
+    QTest::newRow("ae") << tsv << goodLines + "خانە\tkhaana\txɑna\tdwelling\n"
+                        << "3:4"
+                        << "the Arabic letter ە (U+06D5)"
+                        << "ه (U+0647)";
+    QTest::newRow("heh doachashmee") << tsv << goodLines + "ھوا\thawaa\thawɑ\tair\n"
+                                     << "3:1"
+                                     << "the Arabic letter ھ (U+06BE)"
+                                     << "ه (U+0647)";
+    QTest::newRow("presentation form")
+        << tsv << goodLines + "\xef\xbb\x9bتاب\tketaab\tkɪtɑb\tbook\n"
+        << "3:1"
+        << "the presentation form 'ﻛ' (U+FEDB)"
+        << "write the letter ک";
+    QTest::newRow("lam-alef ligature") << tsv << goodLines + "\xef\xbb\xbb\tlaa\tlɑ\tno\n"
+                                       << "3:1"
+                                       << "the presentation form 'ﻻ' (U+FEFB)"
+                                       << "write the letters لا";
+    QTest::newRow("Arabic-Indic digit") << tsv << goodLines + "٤\tchaar\ttʃɑr\tfour\n"
+                                        << "3:1"
+                                        << "the digit '٤' (U+0664) in the Persian field"
+                                        << "write the Persian digit '۴' (U+06F4)";
+    QTest::newRow("ASCII digit in Persian") << tsv << goodLines + "4\tchaar\ttʃɑr\tfour\n"
+                                            << "3:1"
+                                            << "the digit '4' (U+0034) in the Persian field"
+                                            << "'۴' (U+06F4)";
+    QTest::newRow("hamza apart from Persian yeh")
+        << tsv << goodLines + "پای\xd9\x94یز\tpaa'eez\tpɑʔiz\tautumn\n"
+        << "3:4"
+        << "written apart from its letter"
+        << "write ئ (U+0626)";
+    QTest::newRow("haraka before any letter") << tsv
+                                              << goodLines
+                                                     + "\xd9\x8e"
+                                                       "بهار\tbahaar\tbahɑr\tspring\n"
+                                              << "3:1"
+                                              << "follows no letter in the Persian field"
+                                              << "write it after the letter";
+    QTest::newRow("two spaces in Persian")
+        << tsv << goodLines + "آب  و هوا\tob-o-hawaa\tɑbʊhawɑ\tclimate\n"
+        << "3:4"
+        << "two spaces in a row in the Persian field"
+        << "write one";
+    QTest::newRow("ZWJ in Persian") << tsv << goodLines + "به\u200dار\tbahaar\tbahɑr\tspring\n"
+                                    << "3:3"
+                                    << "an invisible zero-width joiner (ZWJ, U+200D)"
+                                    << "remove it";
+    QTest::newRow("invisible character named once")
+        << tsv << goodLines + "به\u2060ار\tbahaar\tbahɑr\tspring\n"
+        << "3:3"
+        << "an invisible character U+2060 in the Persian field"
+        << "remove it";
+
+    // Every problem of a line, not only the first.
+    QTest::newRow("second fault in a field")
+        << tsv << goodLines + "كتاب\u200e\tketaab\tkɪtɑb\tbook\n"
+        << "3:5"
+        << "left-to-right mark (LRM, U+200E)"
+        << "remove it";
+    QTest::newRow("fault after an empty field") << tsv << goodLines + "\tBahaar\tbahɑr\tspring\n"
+                                                << "3:2"
+                                                << "a capital 'B' (U+0042) in the Glassman field"
+                                                << "lower case";
+    QTest::newRow("second equivalent")
+        << tsv << goodLines + bahaar + "spring#; son#2x\n"
+        << "3:31"
+        << "\"son#2x\": a # in the English field begins a sense marker"
+        << "write the number, or leave the # out";
+
+    // Sense markers other than # and digits at the end.
+    QTest::newRow("# without digits")
+        << tsv << goodLines + bahaar + "spring#\n"
+        << "3:25"
+        << "\"spring#\": a # in the English field begins a sense marker"
+        << "as spring#2";
+    QTest::newRow("# and letters") << tsv << goodLines + bahaar + "son#2x\n"
+                                   << "3:22"
+                                   << "\"son#2x\": a # in the English field"
+                                   << "leave the # out";
+    QTest::newRow("two markers") << tsv << goodLines + bahaar + "a#1#2\n"
+                                 << "3:20"
+                                 << "\"a#1#2\": a # in the English field"
+                                 << "leave the # out";
+
+    // Files that are not a source, or one saved another way.
+    QTest::newRow("CSV with semicolons") << csv << goodLines + "بهار;bahaar;bahɑr;spring\n"
+                                         << "3"
+                                         << "the line has no comma but semicolons"
+                                         << "save the file as CSV with commas";
+    QTest::newRow("semicolons, no TAB") << tsv << goodLines + "بهار;bahaar;bahɑr;spring\n"
+                                        << "3"
+                                        << "the line has no TAB but semicolons"
+                                        << "or as text with TABs";
+    QTest::newRow("spreadsheet")
+        << QStringLiteral("words.xlsx")
+        << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 33) << ""
+        << "the file is a ZIP archive, as a spreadsheet saved as .xlsx or .ods is"
+        << "Save it as CSV";
+    QTest::newRow("a dictionary as the source")
+        << QStringLiteral("orvantis.db") << QByteArray() << ""
+        << "the file is an SQLite database"
+        << "orvantis-build SOURCE TARGET";
 }
 
 // Each bad source is refused with its place and its fix, and neither the
@@ -516,6 +660,8 @@ void BuilderTest::refusedSource()
     QFETCH(QString, location);
     QFETCH(QString, message);
     QFETCH(QString, fix);
+    if (source.isEmpty())
+        source = dictionary;
 
     QTemporaryDir dir;
     const QString sourcePath = dir.filePath(name);
@@ -580,6 +726,17 @@ void BuilderTest::acceptedSource_data()
                       "خانه,khaana,xɑna,house;home\n"
                       "سه‌شنبه,seshamba,sɪʃamba,Tuesday\n")
         << "A \"quoted\"\nnote";
+    QTest::newRow("CR line ends") << "words.tsv" << QByteArray(utf8).replace('\n', '\r')
+                                  << "A note";
+    QTest::newRow("trailing empty column")
+        << "words.tsv" << QByteArray(utf8).replace("\n", "\t\n") << "A note";
+    QTest::newRow("CSV, trailing empty column")
+        << "words.csv"
+        << QByteArray("Persian,Glassman,IPA,English,\r\n"
+                      "@version,1.0,A note,\r\n"
+                      "خانه,khaana,xɑna,\"house; home\",\r\n"
+                      "سه‌شنبه,seshamba,sɪʃamba,Tuesday,,\r\n")
+        << "A note";
 }
 
 // What editors and spreadsheets save reads as the same dictionary.
@@ -622,18 +779,24 @@ void BuilderTest::goodSource()
 
     const Run run = build({sourcePath, target});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, target + QStringLiteral(": 6 headwords, 7 English words, 8 links\n"));
-    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.out, target + QStringLiteral(": 6 headwords, 6 English words, 8 links\n"));
+    // The sense marker is taken off, with one note for the whole file.
+    QCOMPARE(run.err, sourcePath
+                          + QStringLiteral(": note: 1 line carries sense markers such as "
+                                           "spring#2, which are no longer needed: each English "
+                                           "text is stored once, with every headword that "
+                                           "carries it, so spring and spring#2 are one text. You "
+                                           "may remove them.\n"));
 
     QCOMPARE(rows(target, "select did, glassman, ipa, persian, dari from dari order by did"),
              QStringList({"1|khaana|xɑna|خانه|خانه", "2|manzel|manzel|منزل|منزل",
                           "3|bahaar|bahɑr|بهار|بهار", "4|chashma|tʃaʃma|چشمه|چشمه",
                           "5|sad|sad|سد|سد", "6|sad|sad|صد|صد"}));
-    QCOMPARE(rows(target, "select eid, english from english order by eid"),
-             QStringList({"1|house", "2|home", "3|spring", "4|spring", "5|mother's brother",
-                          "6|dam", "7|hundred"}));
+    QCOMPARE(
+        rows(target, "select eid, english from english order by eid"),
+        QStringList({"1|house", "2|home", "3|spring", "4|mother's brother", "5|dam", "6|hundred"}));
     QCOMPARE(rows(target, "select eid, did from lr order by did, eid"),
-             QStringList({"1|1", "2|1", "1|2", "3|3", "4|4", "5|4", "6|5", "7|6"}));
+             QStringList({"1|1", "2|1", "1|2", "3|3", "3|4", "4|4", "5|5", "6|6"}));
     QCOMPARE(rows(target, "select persian from dic order by persian"),
              QStringList({"بهار", "خانه", "سد", "صد", "منزل", "چشمه"}));
     QCOMPARE(rows(target, "select version, note from version"),
@@ -642,7 +805,7 @@ void BuilderTest::goodSource()
     // The trigram indexes are filled and answer as the tables do.
     QCOMPARE(rows(target, "select rowid from english_trigram where english like '%pri%' "
                           "order by rowid"),
-             QStringList({"3", "4"}));
+             QStringList({"3"}));
     QCOMPARE(rows(target, "select rowid from dari_dari_trigram where dari like '%خان%'"),
              QStringList({"1"}));
     QCOMPARE(rows(target, "select rowid from dari_glassman_trigram where glassman like '%haa%'"),
@@ -658,16 +821,23 @@ void BuilderTest::englishTexts_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("sense markers")
-        << "spring; spring#2; spring #3" << QStringList{"1|spring", "2|spring", "3|spring"};
+    // Each text is stored once, whatever sense markers it carries.
+    QTest::newRow("sense markers") << "spring; spring#2; spring #3" << QStringList{"1|spring"};
     QTest::newRow("two spellings of one sense") << "spring#2; spring #2" << QStringList();
     QTest::newRow("ideographic space before the marker")
-        << QString::fromUtf8("spring #2; spring\u3000#3") << QStringList{"1|spring", "2|spring"};
-    QTest::newRow("only the last marker counts") << "a#1#2" << QStringList{"1|a#1"};
-    QTest::newRow("no digits, no marker") << "C#; C#x" << QStringList{"1|C#", "2|C#x"};
+        << QString::fromUtf8("spring #2; spring\u3000#3") << QStringList{"1|spring"};
     QTest::newRow("long run of spaces")
-        << "h" + QString(60000, QLatin1Char(' ')) + "e#2"
-        << QStringList{"1|h" + QString(60000, QLatin1Char(' ')) + "e"};
+        << "h" + QString(60000, QLatin1Char(' ')) + "e#2" << QStringList{"1|h e"};
+    QTest::newRow("runs of spaces")
+        << "big  house;  old   town" << QStringList{"1|big house", "2|old town"};
+    QTest::newRow("curly apostrophe")
+        << QString::fromUtf8("mother\u2019s brother") << QStringList{"1|mother's brother"};
+    QTest::newRow("curly quotes") << QString::fromUtf8("\u201cgood\u201d day; \u2018hi\u2019")
+                                  << QStringList{"1|\"good\" day", "2|'hi'"};
+    QTest::newRow("Arabic semicolon")
+        << QString::fromUtf8("spring\u061b season") << QStringList{"1|spring", "2|season"};
+    QTest::newRow("fullwidth semicolon")
+        << QString::fromUtf8("spring\uff1bseason") << QStringList{"1|spring", "2|season"};
 }
 
 void BuilderTest::englishTexts()
@@ -712,7 +882,9 @@ void BuilderTest::manyAlike()
                                                          "but commas")
                                               .arg(i + 1)),
                  qPrintable(lines.at(i)));
-    QCOMPARE(lines.at(20), sourcePath + QStringLiteral(": …and 30 more lines like this"));
+    QCOMPARE(lines.at(20), sourcePath
+                               + QStringLiteral(": …and 30 more of this kind (lines without "
+                                                "the field separator)"));
     QVERIFY2(lines.at(21).startsWith(sourcePath + QStringLiteral(":51:1: the Arabic letter")),
              qPrintable(lines.at(21)));
 
@@ -727,7 +899,14 @@ void BuilderTest::manyAlike()
     QCOMPARE(encoding.at(3), sourcePath
                                  + QStringLiteral(":3:4: byte 0xE9 is not UTF-8 "
                                                   "(byte column 4)"));
-    QCOMPARE(encoding.at(4), sourcePath + QStringLiteral(": …and 7 more lines like this"));
+    QCOMPARE(encoding.at(4), sourcePath + QStringLiteral(": …and 7 more lines that are not UTF-8"));
+
+    // One more is one line, and a line that is not UTF-8 is counted once.
+    latin1.truncate(latin1.size() / 10 * 3);
+    latin1 += "caf\xe9 caf\xe9\tkafe\tkafe\tcafe\n";
+    QVERIFY(writeFile(sourcePath, latin1));
+    QCOMPARE(build({QStringLiteral("--check"), sourcePath}).err.split(QLatin1Char('\n')).at(4),
+             sourcePath + QStringLiteral(": …and 1 more line that is not UTF-8"));
 }
 
 void BuilderTest::check()
@@ -936,12 +1115,13 @@ void BuilderTest::linearTime()
                 .toUtf8();
         qint64 best = std::numeric_limits<qint64>::max();
         for (int run = 0; run < 7; ++run) {
-            DictionarySource parser;
+            HeadwordCount count;
+            DictionarySource parser(&count);
             QElapsedTimer timer;
             timer.start();
             const bool parsed = parser.parse(source, QStringLiteral("words.tsv"));
             best = std::min(best, timer.nsecsElapsed());
-            if (!parsed || parser.headwords().size() != 1)
+            if (!parsed || count.headwords != 1)
                 return qint64(-1);
         }
         return best;
@@ -1010,18 +1190,181 @@ void BuilderTest::usage()
 {
     const Run help = build({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build SOURCE TARGET")));
+    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build [--csv] [--quiet] SOURCE "
+                                              "TARGET")));
     QVERIFY(help.out.contains(QLatin1String("Exit status")));
     QVERIFY(help.err.isEmpty());
+}
 
-    for (const QStringList &arguments :
-         {QStringList(), QStringList({"a.tsv"}), QStringList({"a.tsv", "b.db", "c"}),
-          QStringList({"--check"}), QStringList({"--bogus", "a.tsv"})}) {
-        const Run run = build(arguments);
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.startsWith(QLatin1String("usage: orvantis-build SOURCE TARGET")));
-        QVERIFY(run.out.isEmpty());
-    }
+void BuilderTest::usageError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("nothing") << QStringList() << "no SOURCE and no TARGET given";
+    QTest::newRow("no target") << QStringList({"a.tsv"}) << "no TARGET given after a.tsv";
+    QTest::newRow("three names") << QStringList({"a.tsv", "b.db", "c"})
+                                 << "expected SOURCE and TARGET, found 3 names";
+    QTest::newRow("--check alone")
+        << QStringList({"--check"}) << "--check takes one SOURCE, found 0";
+    QTest::newRow("unknown option")
+        << QStringList({"--bogus", "a.tsv"}) << "unknown option --bogus";
+}
+
+// A wrong command line is named before the usage is printed.
+void BuilderTest::usageError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Run run = build(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + message
+                                + QStringLiteral("\n\nusage: orvantis-build")),
+             qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void BuilderTest::storedPersian_data()
+{
+    QTest::addColumn<QString>("persian");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("alef and madda apart")
+        << QString::fromUtf8("ا\u0653ب") << QString::fromUtf8("آب");
+    QTest::newRow("Arabic yeh and hamza apart")
+        << QString::fromUtf8("پاي\u0654یز") << QString::fromUtf8("پائیز");
+    QTest::newRow("harakat") << QString::fromUtf8("بَهار") << QString::fromUtf8("بَهار");
+    QTest::newRow("tatweel") << QString::fromUtf8("بـهار") << QString::fromUtf8("بـهار");
+    QTest::newRow("Persian digits") << QString::fromUtf8("۱۲") << QString::fromUtf8("۱۲");
+}
+
+// Letters written in two parts are stored as the one a keyboard types; the
+// harakat are kept for display.
+void BuilderTest::storedPersian()
+{
+    QFETCH(QString, persian);
+    QFETCH(QString, stored);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(
+        writeFile(sourcePath, (persian + QStringLiteral("\tbahaar\tbahɑr\tspring\n")).toUtf8()));
+    const Run run = build({sourcePath, target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(rows(target, "select persian, dari from dari"), QStringList{stored + '|' + stored});
+}
+
+void BuilderTest::standardInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("TSV") << QStringList({"-"}) << goodLines;
+    QTest::newRow("CSV with --csv")
+        << QStringList({"--csv", "-"})
+        << QByteArray("خانه,khaana,xɑna,\"house; home\"\nمنزل,manzel,manzel,house\n");
+}
+
+// "-" reads standard input, which has no name to tell CSV by.
+void BuilderTest::standardInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, source);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QProcess process;
+    process.start(QStringLiteral(BUILDER_PATH), arguments + QStringList{target});
+    QVERIFY(process.waitForStarted());
+    process.write(source);
+    process.closeWriteChannel();
+    const Run run = finished(process);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, target + QStringLiteral(": 2 headwords, 2 English words, 3 links\n"));
+    QCOMPARE(rows(target, "select persian, glassman from dari order by did"),
+             QStringList({"خانه|khaana", "منزل|manzel"}));
+
+    process.start(QStringLiteral(BUILDER_PATH), QStringList{"--check"} + arguments);
+    QVERIFY(process.waitForStarted());
+    process.write(source + "كتاب\tketaab\tkɪtɑb\tbook\n");
+    process.closeWriteChannel();
+    const Run bad = finished(process);
+    QCOMPARE(bad.exitCode, 1);
+    QVERIFY2(bad.err.startsWith(QStringLiteral("standard input:3:")), qPrintable(bad.err));
+}
+
+// On a terminal one line on stderr tells how far the build is; a log gets
+// only the summary.
+void BuilderTest::progress()
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("needs script(1) from util-linux to give the builder a terminal");
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(2000)));
+
+    QProcess process;
+    process.start(script, {"-qfec",
+                           QStringLiteral("'%1' '%2' '%3' 2>&1 >/dev/null")
+                               .arg(QStringLiteral(BUILDER_PATH), sourcePath, target),
+                           "/dev/null"});
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("\rorvantis-build: reading %1: ").arg(sourcePath)),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QLatin1String("\rorvantis-build: indexing: step 1 of ")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.endsWith(QLatin1String("\r\x1b[K")), qPrintable(run.out));
+
+    const Run logged = build({sourcePath, target});
+    QCOMPARE(logged.exitCode, 0);
+    QVERIFY(logged.err.isEmpty());
+    QCOMPARE(logged.out,
+             target + QStringLiteral(": 2000 headwords, 2000 English words, 2000 links\n"));
+}
+
+void BuilderTest::quiet()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines + "بهار\tbahaar\tbahɑr\tspring#2\n"));
+    const Run run = build({QStringLiteral("--quiet"), sourcePath, target});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(rows(target, "select count(*) from dari"), QStringList{"3"});
+}
+
+void BuilderTest::oneOfEach()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    QVERIFY(writeFile(sourcePath, "بهار\tbahaar\tbahɑr\tspring\n"));
+    QCOMPARE(build({QStringLiteral("--check"), sourcePath}).out,
+             sourcePath + QStringLiteral(": no problems; 1 headword, 1 English word, 1 link\n"));
+}
+
+// A dictionary given first and its source second: both are named as such.
+void BuilderTest::swappedArguments()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dictionary));
+    const Run run = build({target, sourcePath});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(target
+                              + QStringLiteral(" is an SQLite database, such as a "
+                                               "dictionary: were the two swapped?")),
+             qPrintable(run.err));
+    QCOMPARE(readFile(sourcePath), goodLines);
+    QCOMPARE(readFile(target), dictionary);
 }
 
 void BuilderTest::sideFiles_data()

@@ -199,8 +199,9 @@ void SampleTest::contents_data()
         << "select count(*) from (select did from lr group by did having count(*) = 1)" << 1;
     QTest::newRow("headwords with several equivalents")
         << "select count(*) from (select did from lr group by did having count(*) > 1)" << 1;
-    QTest::newRow("one English text on two rows")
-        << "select count(*) from (select english from english group by english "
+    // The builder stores each English text once, whatever sense markers it had.
+    QTest::newRow("each English text on one row")
+        << "select count(*) = 0 from (select english from english group by english "
            "having count(*) > 1)"
         << 1;
     QTest::newRow("apostrophe") << "select count(*) from english where english like '%''%'" << 1;

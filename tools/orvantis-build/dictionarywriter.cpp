@@ -134,6 +134,19 @@ bool readTables(const QString &path, QStringList *tables, QString *error)
     return error->isEmpty();
 }
 
+// The indexes that find an earlier headword or English text while the rows
+// are added; the others are built at the end, from the finished tables.
+bool isLookupIndex(const QString &statement)
+{
+    return statement.startsWith(QLatin1String("create index dari_persian "))
+           || statement.startsWith(QLatin1String("create index english_english "));
+}
+
+bool isIndex(const QString &statement)
+{
+    return statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 DictionaryWriter::DictionaryWriter(const QString &targetPath)
@@ -227,7 +240,7 @@ QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
     return QString();
 }
 
-bool DictionaryWriter::begin()
+bool DictionaryWriter::openTemporary()
 {
     const QString reason = refusal(target);
     if (!reason.isEmpty())
@@ -254,20 +267,27 @@ bool DictionaryWriter::begin()
             QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
     }
     temporary.close();
+    return true;
+}
 
+bool DictionaryWriter::begin()
+{
+    if (!target.isEmpty() && !openTemporary())
+        return false;
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(temporary.fileName());
+    // An empty name is SQLite's private database, deleted when closed.
+    db.setDatabaseName(target.isEmpty() ? QString() : temporary.fileName());
     if (!db.open())
         return fail(QStringLiteral("cannot open %1: %2")
                         .arg(temporary.fileName(), sqliteText(db.lastError())));
 
     // The file is renamed over the target only when complete, and thrown away
-    // otherwise, so it needs no journal and no syncing while it is written. A
-    // large cache keeps the index builds in memory.
+    // otherwise, so it needs no journal and no syncing while it is written. The
+    // cache bounds the memory of a build of any size.
     if (!exec(QStringLiteral("pragma journal_mode = off"))
         || !exec(QStringLiteral("pragma synchronous = off"))
         || !exec(QStringLiteral("pragma locking_mode = exclusive"))
-        || !exec(QStringLiteral("pragma cache_size = -262144")))
+        || !exec(QStringLiteral("pragma cache_size = -65536")))
         return false;
     if (!db.transaction())
         return fail(
@@ -276,8 +296,7 @@ bool DictionaryWriter::begin()
     // The tables are filled first and indexed afterwards, which is several
     // times faster than keeping the indexes up to date row by row.
     for (const QString &statement : DictionarySchema::statements()) {
-        if (!statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive)
-            && !exec(statement))
+        if ((!isIndex(statement) || isLookupIndex(statement)) && !exec(statement))
             return false;
     }
 
@@ -291,9 +310,13 @@ bool DictionaryWriter::begin()
         {&englishQuery, "insert into english (eid, english) values (?, ?)"},
         {&dariQuery, "insert into dari (did, glassman, ipa, persian, dari) values (?, ?, ?, ?, ?)"},
         {&linkQuery, "insert into lr (eid, did) values (?, ?)"},
+        {&headwordIdQuery,
+         "select did from dari where persian = ? and glassman = ? and ipa = ? limit 1"},
+        {&englishIdQuery, "select eid from english where english = ? limit 1"},
     };
     for (const Insert &insert : inserts) {
         *insert.query = QSqlQuery(db);
+        insert.query->setForwardOnly(true);
         if (!insert.query->prepare(QString::fromLatin1(insert.sql)))
             return fail(
                 QStringLiteral("cannot prepare \"%1\": %2")
@@ -334,16 +357,34 @@ bool DictionaryWriter::addLink(int eid, int did)
     return exec(linkQuery, "a link");
 }
 
+int DictionaryWriter::headwordId(const QString &persian, const QString &glassman,
+                                 const QString &ipa)
+{
+    headwordIdQuery.bindValue(0, persian);
+    headwordIdQuery.bindValue(1, glassman);
+    headwordIdQuery.bindValue(2, ipa);
+    return id(headwordIdQuery, "a headword");
+}
+
+int DictionaryWriter::englishId(const QString &english)
+{
+    englishIdQuery.bindValue(0, english);
+    return id(englishIdQuery, "an English word");
+}
+
 bool DictionaryWriter::finish()
 {
     // The trigram indexes read the finished tables, so they come last.
+    QStringList steps;
     for (const QString &statement : DictionarySchema::statements()) {
-        if (statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive)
-            && !exec(statement))
-            return false;
+        if (isIndex(statement) && !isLookupIndex(statement))
+            steps << statement;
     }
-    for (const QString &statement : DictionarySchema::trigramStatements()) {
-        if (!exec(statement))
+    steps << DictionarySchema::trigramStatements();
+    for (int i = 0; i < steps.size(); ++i) {
+        if (progress)
+            progress(i, steps.size());
+        if (!exec(steps.at(i)))
             return false;
     }
     if (!db.commit())
@@ -407,6 +448,18 @@ QString DictionaryWriter::sqliteText(const QSqlError &sqlError) const
     return QStringLiteral("%1 (%2)").arg(sqlError.text(), systemText(errorNumber));
 }
 
+int DictionaryWriter::id(QSqlQuery &query, const char *what)
+{
+    if (!query.exec()) {
+        fail(QStringLiteral("cannot look up %1: %2")
+                 .arg(QString::fromLatin1(what), query.lastError().text()));
+        return -1;
+    }
+    const int found = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return found;
+}
+
 bool DictionaryWriter::fail(const QString &message)
 {
     if (error.isEmpty())
@@ -424,6 +477,8 @@ void DictionaryWriter::discard()
     englishQuery = QSqlQuery();
     dariQuery = QSqlQuery();
     linkQuery = QSqlQuery();
+    headwordIdQuery = QSqlQuery();
+    englishIdQuery = QSqlQuery();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarysource.h"
 
-#include "sourcetext.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -45,28 +43,97 @@ QString ipaListing()
            + vowels.join(QLatin1Char(' ')) + QStringLiteral(" and space");
 }
 
-// Arabic letters that look like Persian ones but are other characters, so a
-// word typed on a Persian keyboard would not find them.
-struct ArabicLookalike
+// What one "…and N more" line calls the problems it counts.
+const char *const kindNames[] = {
+    "bytes that are not UTF-8",
+    "lines without an end",
+    "control characters",
+    "line breaks inside a field",
+    "lines without the field separator",
+    "lines with the wrong number of fields",
+    "empty fields",
+    "fields in double quotes",
+    "quoted fields not closed",
+    "Latin letters in the Persian field",
+    "Arabic look-alike letters",
+    "Arabic presentation forms",
+    "digits that are not Persian",
+    "harakat or tatweel without a letter",
+    "letters written in two parts",
+    "characters that are no Persian letters",
+    "runs of spaces in the Persian field",
+    "stray zero-width non-joiners",
+    "invisible characters",
+    "characters not in the Glassman alphabet",
+    "transcription marks in the IPA field",
+    "characters not in the IPA inventory",
+    "markup characters in the English field",
+    "sense markers not in ASCII digits",
+    "# signs that are no sense marker",
+    "empty English equivalents",
+    "English equivalents listed twice",
+    "repeated headwords",
+    "bad version lines",
+    "files without a headword",
+};
+
+// A line longer than this, or a quoted field that runs on for longer, is not
+// a dictionary line, and holding it would take memory without bound.
+const int longestLine = 1 << 20;
+
+QString plural(int count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+// Arabic and Urdu letters that look like Persian ones but are other
+// characters, so a word typed on a Persian keyboard would not find them.
+struct Lookalike
 {
     ushort arabic;
+    ushort persian;
     const char *fix;
 };
 
-const ArabicLookalike arabicLookalikes[] = {
-    {0x064A, "write the Persian letter ی (U+06CC)"},
-    {0x0649, "write the Persian letter ی (U+06CC)"},
-    {0x0643, "write the Persian letter ک (U+06A9)"},
-    {0x0629, "write the Persian letter ه (U+0647), or ت (U+062A) where it is said t"},
+const Lookalike lookalikes[] = {
+    {0x064A, 0x06CC, "write the Persian letter ی (U+06CC)"},
+    {0x0649, 0x06CC, "write the Persian letter ی (U+06CC)"},
+    {0x0643, 0x06A9, "write the Persian letter ک (U+06A9)"},
+    {0x0629, 0x0647, "write the Persian letter ه (U+0647), or ت (U+062A) where it is said t"},
+    {0x06C1, 0x0647, "write the Persian letter ه (U+0647)"},
+    {0x06D5, 0x0647, "write the Persian letter ه (U+0647)"},
+    {0x06BE, 0x0647, "write the Persian letter ه (U+0647)"},
 };
 
-const char *arabicLetterFix(QChar c)
+const Lookalike *lookalike(QChar c)
 {
-    for (const ArabicLookalike &letter : arabicLookalikes) {
+    for (const Lookalike &letter : lookalikes) {
         if (c.unicode() == letter.arabic)
-            return letter.fix;
+            return &letter;
     }
     return nullptr;
+}
+
+bool isPresentationForm(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFC);
+}
+
+// The letters a presentation form stands for, as a Persian keyboard types them.
+QString presentationFix(QChar c)
+{
+    QString letters;
+    for (const QChar letter : c.decomposition()) {
+        const Lookalike *arabic = lookalike(letter);
+        letters += arabic ? QChar(arabic->persian) : letter;
+    }
+    return letters;
+}
+
+bool isEquivalentSeparator(QChar c)
+{
+    return c == QLatin1Char(';') || c.unicode() == 0x061B || c.unicode() == 0xFF1B;
 }
 
 bool isInvisible(QChar c)
@@ -91,13 +158,8 @@ QString invisibleName(QChar c)
     case 0x00A0:
         return QStringLiteral("no-break space (NBSP, U+00A0)");
     default:
-        return QStringLiteral("invisible character %1").arg(codePoint(c));
+        return QStringLiteral("character %1").arg(codePoint(c));
     }
-}
-
-bool isPersianLetter(QChar c, bool orMark)
-{
-    return c.script() == QChar::Script_Arabic && (c.isLetter() || (orMark && c.isMark()));
 }
 
 QString glassmanFix(QChar c)
@@ -160,31 +222,13 @@ QString ipaLetterFix(QChar c)
     return QStringLiteral("the inventory is ") + ipaListing();
 }
 
-// Where "#N" starts in an equivalent such as "spring #2", or -1. One scan
-// from the end: a run of spaces before the marker costs linear time.
-int senseMarkerStart(const QString &equivalent, bool *asciiDigits)
-{
-    const int hash = equivalent.lastIndexOf(QLatin1Char('#'));
-    if (hash < 0 || hash == equivalent.size() - 1)
-        return -1;
-    *asciiDigits = true;
-    for (int i = hash + 1; i < equivalent.size(); ++i) {
-        const QChar c = equivalent.at(i);
-        if (!c.isDigit())
-            return -1;
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            *asciiDigits = false;
-    }
-    return hash;
-}
-
 bool isHeader(const QStringList &names)
 {
     static const QStringList header = {"persian", "glassman", "ipa", "english"};
     return names == header;
 }
 
-int leadingSpaces(const QString &text)
+int leadingSpaces(QStringView text)
 {
     int i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -192,7 +236,63 @@ int leadingSpaces(const QString &text)
     return i;
 }
 
+// Single spaces between the words of an English text, straight quotes for
+// curly ones: a typed ' or a double space would not find it otherwise.
+QString plainEnglish(QStringView text)
+{
+    QString plain;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!plain.endsWith(QLatin1Char(' ')))
+                plain += QLatin1Char(' ');
+        } else if (c.unicode() == 0x2018 || c.unicode() == 0x2019) {
+            plain += QLatin1Char('\'');
+        } else if (c.unicode() == 0x201C || c.unicode() == 0x201D) {
+            plain += QLatin1Char('"');
+        } else {
+            plain += c;
+        }
+    }
+    return plain.trimmed();
+}
+
 } // namespace
+
+DictionarySource::DictionarySource(Sink *sink)
+    : sink(sink)
+{
+}
+
+// The letters of the Persian alphabet as a Persian keyboard types them, with
+// the hamza forms that Arabic loanwords keep.
+bool DictionarySource::isPersianLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= 0x0621 && u <= 0x063A)
+        return u != 0x0629;
+    if (u >= 0x0641 && u <= 0x0648)
+        return u != 0x0643;
+    switch (u) {
+    case 0x067E:
+    case 0x0686:
+    case 0x0698:
+    case 0x06A9:
+    case 0x06AF:
+    case 0x06C0:
+    case 0x06CC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Harakat, the superscript alef and tatweel: kept for display, since a search
+// ignores them.
+bool DictionarySource::isHaraka(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640;
+}
 
 const QString &DictionarySource::glassmanAlphabet()
 {
@@ -213,41 +313,62 @@ const QString &DictionarySource::ipaInventory()
     return inventory;
 }
 
-bool DictionarySource::parse(const QByteArray &data, const QString &fileName)
+void DictionarySource::begin(const QString &fileName, bool readCsv)
 {
     sourceName = fileName;
-    csv = fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    csv = readCsv || fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    decoder = SourceText();
+    pending.clear();
+    lineNumber = 1;
+    lineEnds = 0;
+    afterCr = false;
+    retryAt = 0;
     firstRecord = true;
+    stopped = false;
+    sinkFailure = false;
     problemList.clear();
     std::fill(std::begin(problemCounts), std::end(problemCounts), 0);
     problemTotal = 0;
-    headwordList.clear();
-    englishList.clear();
-    versionList.clear();
-    englishIndex.clear();
-    headwordLines.clear();
+    headwordCount = 0;
+    markedLines = 0;
+}
 
-    SourceText source;
-    if (!source.decode(data)) {
-        addProblem(Encoding, 0, 0, source.problem());
-        for (const SourceText::BadLine &bad : source.badLines()) {
+void DictionarySource::feed(const QByteArray &bytes)
+{
+    const QString text = decoder.decode(bytes, false);
+    if (!stopped && !decoder.failed())
+        read(text, false);
+}
+
+bool DictionarySource::finish()
+{
+    QString text = decoder.decode(QByteArray(), true);
+    if (decoder.failed()) {
+        // Text that is not what it seems gives wrong messages on every line.
+        problemList.clear();
+        std::fill(std::begin(problemCounts), std::end(problemCounts), 0);
+        problemTotal = 0;
+        addProblem(Encoding, 0, 0, decoder.problem());
+        for (const SourceText::BadLine &bad : decoder.badLines()) {
             const QString byte = QString::number(bad.byte, 16).toUpper();
             problemList << Problem{bad.line, bad.byteColumn,
                                    QStringLiteral("byte 0x%1 is not UTF-8 (byte column %2)")
                                        .arg(byte)
                                        .arg(bad.byteColumn)};
         }
-        const int more = source.badLineCount() - source.badLines().size();
+        const int more = decoder.badLineCount() - decoder.badLines().size();
         if (more > 0)
-            problemList << Problem{0, 0, QStringLiteral("…and %1 more lines like this").arg(more)};
+            problemList << Problem{
+                0, 0,
+                QStringLiteral("…and %1 that %2 not UTF-8")
+                    .arg(plural(more, "more line", "more lines"),
+                         more == 1 ? QStringLiteral("is") : QStringLiteral("are"))};
         return false;
     }
-    if (csv)
-        readCsv(source.text());
-    else
-        readTsv(source.text());
+    if (!stopped)
+        read(text, true);
     // An empty dictionary would replace a full one without a word of warning.
-    if (problemTotal == 0 && headwordList.isEmpty())
+    if (problemTotal == 0 && headwordCount == 0 && !sinkFailure)
         addProblem(NoHeadword, 0, 0,
                    QStringLiteral("the file holds no headword; write one a line, Persian, "
                                   "Glassman, IPA and English separated by %1")
@@ -259,15 +380,25 @@ bool DictionarySource::parse(const QByteArray &data, const QString &fileName)
     std::vector<std::pair<int, int>> folds;
     for (int kind = 0; kind < KindCount; ++kind) {
         if (problemCounts[kind] > shownPerKind)
-            folds.emplace_back(lastShown[kind], problemCounts[kind] - shownPerKind);
+            folds.emplace_back(lastShown[kind], kind);
     }
     std::sort(folds.rbegin(), folds.rend());
     for (const auto &fold : folds) {
-        problemList.insert(
-            fold.first + 1,
-            Problem{0, 0, QStringLiteral("…and %1 more lines like this").arg(fold.second)});
+        const int more = problemCounts[fold.second] - shownPerKind;
+        problemList.insert(fold.first + 1,
+                           Problem{0, 0,
+                                   QStringLiteral("…and %1 more of this kind (%2)")
+                                       .arg(more)
+                                       .arg(QLatin1String(kindNames[fold.second]))});
     }
-    return problemList.isEmpty();
+    return problemList.isEmpty() && !sinkFailure;
+}
+
+bool DictionarySource::parse(const QByteArray &data, const QString &fileName)
+{
+    begin(fileName);
+    feed(data);
+    return finish();
 }
 
 QStringList DictionarySource::errors() const
@@ -287,57 +418,118 @@ QStringList DictionarySource::errors() const
     return lines;
 }
 
-int DictionarySource::linkCount() const
+QStringList DictionarySource::notes() const
 {
-    int count = 0;
-    for (const Headword &headword : headwordList)
-        count += headword.english.size();
-    return count;
+    if (markedLines == 0)
+        return {};
+    return {QStringLiteral("%1: note: %2 sense markers such as spring#2, which are no longer "
+                           "needed: each English text is stored once, with every headword that "
+                           "carries it, so spring and spring#2 are one text. You may remove them.")
+                .arg(sourceName, plural(markedLines, "line carries", "lines carry"))};
 }
 
-void DictionarySource::readTsv(const QString &text)
+// Adds TEXT to what is pending and reads the whole lines in it, or at the end
+// of the file all of it.
+void DictionarySource::read(const QString &text, bool last)
 {
-    int lineNumber = 0;
-    for (int start = 0; start < text.size();) {
+    // Old Mac editors end lines with a CR alone; the first line end tells.
+    bool lineEnd = false;
+    for (int i = 0; i < text.size() && !lineEnd; ++i) {
+        if (lineEnds == 0 && afterCr)
+            lineEnds = text.at(i) == QLatin1Char('\n') ? '\n' : '\r';
+        afterCr = text.at(i) == QLatin1Char('\r');
+        lineEnd = text.at(i) == QLatin1Char('\n') || (lineEnds == '\r' && afterCr);
+        if (lineEnds == 0 && text.at(i) == QLatin1Char('\n'))
+            lineEnds = '\n';
+    }
+    if (lineEnds == 0 && afterCr && last)
+        lineEnds = '\r';
+    pending += text;
+    if (lineEnds == '\r')
+        pending.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Nothing more is whole before another line end; and a record that runs
+    // on over many lines (a quoted field) is read again only once what is
+    // pending has doubled, which keeps the reading in linear time.
+    if (!last && (!lineEnd || lineEnds == 0 || pending.size() < retryAt))
+        return checkLength();
+    const int used = csv ? readCsv(pending, last) : readTsv(pending, last);
+    pending.remove(0, used);
+    retryAt = 2 * pending.size();
+    if (stopped || last)
+        pending.clear();
+    checkLength();
+}
+
+void DictionarySource::checkLength()
+{
+    if (stopped || pending.size() <= longestLine)
+        return;
+    addProblem(
+        LongLine, lineNumber, 0,
+        QStringLiteral("no line end in the next %1 characters%2; this is not a "
+                       "dictionary line")
+            .arg(longestLine)
+            .arg(csv ? QStringLiteral(", or a quoted field that is not closed") : QString()));
+    stopped = true;
+    pending.clear();
+}
+
+// The lines of TEXT up to its last line end, or all of it when LAST; returns
+// how much of TEXT was read.
+int DictionarySource::readTsv(const QString &text, bool last)
+{
+    int start = 0;
+    while (start < text.size() && !stopped) {
         int end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
+        if (end < 0) {
+            if (!last)
+                break;
             end = text.size();
-        QString line = text.mid(start, end - start);
+        }
+        // Views until the fields: a line may be long.
+        QStringRef line = text.midRef(start, end - start);
         start = end + 1;
-        ++lineNumber;
+        const int number = lineNumber++;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const int indent = leadingSpaces(line);
         if (indent == line.size() || line.at(indent) == QLatin1Char('#'))
             continue;
 
-        Record record{lineNumber, {}};
+        Record record{number, {}};
         for (int fieldStart = 0;;) {
             int fieldEnd = line.indexOf(QLatin1Char('\t'), fieldStart);
             if (fieldEnd < 0)
                 fieldEnd = line.size();
-            const QString raw = line.mid(fieldStart, fieldEnd - fieldStart);
-            record.fields << Field{raw.trimmed(), lineNumber, fieldStart + leadingSpaces(raw) + 1};
+            const QStringRef raw = line.mid(fieldStart, fieldEnd - fieldStart);
+            record.fields << Field{raw.trimmed().toString(), number,
+                                   fieldStart + leadingSpaces(raw) + 1};
             if (fieldEnd == line.size())
                 break;
             fieldStart = fieldEnd + 1;
         }
         check(record);
     }
+    return std::min<int>(start, text.size());
 }
 
 // RFC 4180: fields separated by commas, a field in double quotes may hold
-// commas, line breaks and doubled quotes.
-void DictionarySource::readCsv(const QString &text)
+// commas, line breaks and doubled quotes. Reads the records of TEXT that are
+// whole, or all of it when LAST; returns how much of TEXT was read.
+int DictionarySource::readCsv(const QString &text, bool last)
 {
-    int lineNumber = 1;
     int lineStart = 0;
     int pos = 0;
     const int size = text.size();
-    while (pos < size) {
+    while (pos < size && !stopped) {
+        const int recordStart = pos;
+        const int recordLine = lineNumber;
         int end = text.indexOf(QLatin1Char('\n'), pos);
-        if (end < 0)
+        if (end < 0) {
+            if (!last)
+                return recordStart;
             end = size;
+        }
         const int indent = leadingSpaces(text.mid(pos, end - pos));
         if (pos + indent >= end || text.at(pos + indent) == QLatin1Char('#')) {
             pos = end + 1;
@@ -347,18 +539,26 @@ void DictionarySource::readCsv(const QString &text)
         }
 
         Record record{lineNumber, {}};
+        bool whole = true;
         for (;;) {
             Field field{QString(), lineNumber, pos - lineStart + 1};
             if (pos < size && text.at(pos) == QLatin1Char('"')) {
                 ++field.column;
                 for (++pos;;) {
                     const int quote = text.indexOf(QLatin1Char('"'), pos);
+                    // Whether a quote at the end closes the field or starts
+                    // a doubled one shows only in what follows.
+                    if ((quote < 0 || quote + 1 == size) && !last) {
+                        whole = false;
+                        break;
+                    }
                     if (quote < 0) {
                         addProblem(UnclosedQuote, field.line, field.column - 1,
                                    QStringLiteral("the quoted field is not closed; end it with a "
                                                   "double quote, and double any quote inside it "
                                                   "(\"\")"));
-                        return;
+                        stopped = true;
+                        return size;
                     }
                     QString chunk = text.mid(pos, quote - pos);
                     for (int i = pos; i < quote; ++i) {
@@ -376,6 +576,8 @@ void DictionarySource::readCsv(const QString &text)
                     }
                     break;
                 }
+                if (!whole)
+                    break;
             }
             // Unquoted text, or what follows a closing quote, runs to the next
             // comma or line end.
@@ -383,6 +585,10 @@ void DictionarySource::readCsv(const QString &text)
             while (next < size && text.at(next) != QLatin1Char(',')
                    && text.at(next) != QLatin1Char('\n'))
                 ++next;
+            if (next == size && !last) {
+                whole = false;
+                break;
+            }
             QString rest = text.mid(pos, next - pos);
             if (rest.endsWith(QLatin1Char('\r')))
                 rest.chop(1);
@@ -405,14 +611,24 @@ void DictionarySource::readCsv(const QString &text)
             }
             break;
         }
+        if (!whole) {
+            lineNumber = recordLine;
+            return recordStart;
+        }
         check(record);
     }
+    return std::min(pos, size);
 }
 
-void DictionarySource::check(const Record &record)
+void DictionarySource::check(Record &record)
 {
     const bool first = firstRecord;
     firstRecord = false;
+    // Spreadsheets write an empty column after the last one that holds text.
+    const bool version = record.fields.first().text == QLatin1String("@version");
+    const int expected = version ? 3 : 4;
+    while (record.fields.size() > expected && record.fields.last().text.isEmpty())
+        record.fields.removeLast();
     if (first && record.fields.size() == 4) {
         QStringList names;
         for (const Field &field : record.fields)
@@ -420,28 +636,39 @@ void DictionarySource::check(const Record &record)
         if (isHeader(names))
             return;
     }
-    if (record.fields.first().text == QLatin1String("@version"))
+    if (version)
         checkVersion(record);
     else
-        checkHeadword(record);
+        checkHeadword(record, first);
 }
 
-void DictionarySource::checkHeadword(const Record &record)
+void DictionarySource::checkHeadword(const Record &record, bool first)
 {
-    const QVector<Field> &fields = record.fields;
+    QVector<Field> fields = record.fields;
     if (fields.size() != 4) {
-        const QString &text = fields.first().text;
-        if (fields.size() == 1 && !csv && text.contains(QLatin1Char(','))) {
+        QString line;
+        for (const Field &field : fields)
+            line += field.text;
+        const QString separator = csv ? QStringLiteral("comma") : QStringLiteral("TAB");
+        if (fields.size() < 4 && line.count(QLatin1Char(';')) >= 3) {
+            addProblem(NoTab, record.line, 0,
+                       QStringLiteral("the line has no %1 but semicolons, as a spreadsheet in "
+                                      "many languages writes between fields; save the file as "
+                                      "CSV with commas (in LibreOffice, File > Save As, Text CSV, "
+                                      "Edit filter settings, Field delimiter \",\"), or as text "
+                                      "with TABs")
+                           .arg(separator));
+        } else if (fields.size() == 1 && !csv && line.contains(QLatin1Char(','))) {
             addProblem(NoTab, record.line, 0,
                        QStringLiteral("the line has no TAB, but commas; separate the four fields "
                                       "with TAB, or, for a comma-separated file, give it a name "
                                       "ending in .csv"));
-        } else if (fields.size() == 1 && !csv && text.contains(QLatin1String("  "))) {
+        } else if (fields.size() == 1 && !csv && line.contains(QLatin1String("  "))) {
             addProblem(NoTab, record.line, 0,
                        QStringLiteral("the line has no TAB, but runs of spaces; separate the four "
                                       "fields with one TAB each (some editors turn a TAB into "
                                       "spaces when they save)"));
-        } else if (fields.size() == 1 && csv && text.contains(QLatin1Char('\t'))) {
+        } else if (fields.size() == 1 && csv && line.contains(QLatin1Char('\t'))) {
             addProblem(NoTab, record.line, 0,
                        QStringLiteral("the line has TABs, but a file whose name ends in .csv is "
                                       "read as comma-separated; give it a name ending in .tsv"));
@@ -457,207 +684,281 @@ void DictionarySource::checkHeadword(const Record &record)
         }
         return;
     }
+
+    const int before = problemTotal;
+    // Decomposed letters, such as ا followed by the madda U+0653, are stored
+    // as the one letter a keyboard types.
+    fields[0].text = fields.at(0).text.normalized(QString::NormalizationForm_C);
     for (int i = 0; i < 4; ++i) {
-        if (fields.at(i).text.isEmpty()) {
-            addProblem(EmptyField, fields.at(i), 0,
+        const Field &field = fields.at(i);
+        if (field.text.isEmpty()) {
+            addProblem(EmptyField, field, 0,
                        QStringLiteral("the %1 field is empty; every headword needs all four")
                            .arg(QLatin1String(fieldNames[i])));
-            return;
+        } else if (!csv && field.text.size() >= 2 && field.text.startsWith(QLatin1Char('"'))
+                   && field.text.endsWith(QLatin1Char('"'))) {
+            addProblem(QuotedField, field, 0,
+                       QStringLiteral("the %1 field is in double quotes, which a TAB-separated "
+                                      "file keeps as part of the word; remove them")
+                           .arg(QLatin1String(fieldNames[i])));
+        } else if (i == 0) {
+            checkPersian(field, first);
+        } else {
+            checkTranscription(field, i);
         }
     }
-    if (!csv) {
-        for (int i = 0; i < 4; ++i) {
-            const QString &text = fields.at(i).text;
-            if (text.size() >= 2 && text.startsWith(QLatin1Char('"'))
-                && text.endsWith(QLatin1Char('"'))) {
-                addProblem(QuotedField, fields.at(i), 0,
-                           QStringLiteral("the %1 field is in double quotes, which a TAB-separated "
-                                          "file keeps as part of the word; remove them")
-                               .arg(QLatin1String(fieldNames[i])));
-                return;
-            }
-        }
-    }
-    if (!checkCharacters(fields))
-        return;
-
-    QStringList keys;
     QStringList texts;
-    if (!checkEnglish(fields.at(3), keys, texts))
+    if (!fields.at(3).text.isEmpty())
+        checkEnglish(fields.at(3), texts);
+    if (problemTotal != before || stopped)
         return;
 
-    Headword headword{fields.at(0).text, fields.at(1).text, fields.at(2).text, {}};
-    const QString headwordKey =
-        headword.persian + QLatin1Char('\t') + headword.glassman + QLatin1Char('\t') + headword.ipa;
-    const auto earlier = headwordLines.constFind(headwordKey);
-    if (earlier != headwordLines.constEnd()) {
+    const Headword headword{fields.at(0).text, fields.at(1).text, fields.at(2).text, texts};
+    int earlier = 0;
+    if (!sink->addHeadword(headword, record.line, &earlier)) {
+        sinkFailure = true;
+        stopped = true;
+        return;
+    }
+    if (earlier > 0) {
         addProblem(RepeatedHeadword, record.line, 0,
                    QStringLiteral("the headword %1 (%2, %3) is already listed on line %4; give "
                                   "its English equivalents on that line, separated by ;")
                        .arg(headword.persian, headword.glassman, headword.ipa)
-                       .arg(earlier.value()));
+                       .arg(earlier));
         return;
     }
-
-    for (int i = 0; i < keys.size(); ++i) {
-        auto it = englishIndex.constFind(keys.at(i));
-        if (it == englishIndex.constEnd()) {
-            it = englishIndex.insert(keys.at(i), englishList.size());
-            englishList << texts.at(i);
-        }
-        headword.english << it.value();
-    }
-    headwordLines.insert(headwordKey, record.line);
-    headwordList << headword;
+    ++headwordCount;
 }
 
-// Checks each field for the characters that would keep its word from being
-// found or shown as written, and reports the first in each field.
-bool DictionarySource::checkCharacters(const QVector<Field> &fields)
+// The Persian field holds what a Persian keyboard types and a search finds:
+// Persian letters, a ZWNJ between two of them, single spaces and Persian
+// digits, and the harakat a word is shown with. Each kind of fault is
+// reported once a field, at its first place.
+void DictionarySource::checkPersian(const Field &field, bool first)
 {
-    const int before = problemTotal;
-    for (int f = 0; f < fields.size(); ++f) {
-        const Field &field = fields.at(f);
-        const QString &text = field.text;
-        const QString name = QLatin1String(fieldNames[f]);
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('\n')) {
-                addProblem(LineBreak, field, i,
-                           QStringLiteral("a line break inside the %1 field; put the whole field "
-                                          "on one line")
-                               .arg(name));
-                break;
-            }
-            if (c.category() == QChar::Other_Control) {
-                addProblem(ControlCharacter, field, i,
-                           QStringLiteral("the %1 field holds the control character %2; remove it")
-                               .arg(name, codePoint(c)));
-                break;
-            }
-            if (f == 0) {
-                if (const char *fix = arabicLetterFix(c)) {
-                    addProblem(ArabicLetter, field, i,
-                               QStringLiteral("the Arabic letter %1 (%2) in the Persian field; %3")
-                                   .arg(c)
-                                   .arg(codePoint(c), QString::fromUtf8(fix)));
-                    break;
-                }
-                if (c.unicode() == 0x200C) {
-                    if (i > 0 && i + 1 < text.size() && isPersianLetter(text.at(i - 1), true)
-                        && isPersianLetter(text.at(i + 1), false))
-                        continue;
-                    addProblem(NonJoiner, field, i,
-                               QStringLiteral("a zero-width non-joiner (ZWNJ, U+200C) that is not "
-                                              "between two Persian letters; remove it (it belongs "
-                                              "only inside a word, as in سه‌شنبه)"));
-                    break;
-                }
-                // A joiner may shape a letter on purpose; the other invisible
-                // characters only keep a typed word from matching.
-                if (c.unicode() != 0x200D && isInvisible(c)) {
-                    addProblem(Invisible, field, i,
-                               QStringLiteral("an invisible %1 in the Persian field; remove it")
-                                   .arg(invisibleName(c)));
-                    break;
-                }
+    const QString &text = field.text;
+    QSet<int> reported;
+    const auto report = [&](Kind kind, int i, const QString &message) {
+        if (reported.contains(kind))
+            return;
+        reported.insert(kind);
+        addProblem(kind, field, i, message);
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar previous = i > 0 ? text.at(i - 1) : QChar();
+        if (isPersianLetter(c) || (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9))
+            continue;
+        if (c == QLatin1Char(' ')) {
+            if (previous == QLatin1Char(' '))
+                report(SpaceRun, i,
+                       QStringLiteral("two spaces in a row in the Persian field; write one"));
+            continue;
+        }
+        if (isHaraka(c)) {
+            if (!isPersianLetter(previous) && !isHaraka(previous))
+                report(Harakat, i,
+                       QStringLiteral("%1 follows no letter in the Persian field; remove it, or "
+                                      "write it after the letter it belongs to")
+                           .arg(shown(c)));
+            continue;
+        }
+        if (c == QLatin1Char('\n')) {
+            report(LineBreak, i,
+                   QStringLiteral("a line break inside the Persian field; put the whole field on "
+                                  "one line"));
+        } else if (c.category() == QChar::Other_Control) {
+            report(ControlCharacter, i,
+                   QStringLiteral("the Persian field holds the control character %1; remove it")
+                       .arg(codePoint(c)));
+        } else if (c.unicode() == 0x200C) {
+            if (i + 1 < text.size() && (isPersianLetter(previous) || isHaraka(previous))
+                && isPersianLetter(text.at(i + 1)))
                 continue;
-            }
-            if (isInvisible(c)) {
-                addProblem(Invisible, field, i,
-                           QStringLiteral("an invisible %1 in the %2 field; remove it (a typed "
-                                          "word never holds one, so it would not be found)")
-                               .arg(invisibleName(c), name));
-                break;
-            }
-            if (f == 1 && !glassmanAlphabet().contains(c)) {
-                if (c.isUpper()) {
-                    addProblem(GlassmanLetter, field, i,
-                               QStringLiteral("a capital %1 in the Glassman field; write it in "
-                                              "lower case: %2")
-                                   .arg(shown(c), text.toLower()));
-                } else {
-                    addProblem(GlassmanLetter, field, i,
-                               QStringLiteral("%1 is not in the Glassman alphabet; %2")
-                                   .arg(shown(c), glassmanFix(c)));
-                }
-                break;
-            }
-            if (f == 2 && !ipaInventory().contains(c)) {
-                if (const char *fix = ipaMarkFix(c)) {
-                    addProblem(IpaMark, field, i,
-                               QStringLiteral("%1 in the IPA field; %2")
-                                   .arg(shown(c), QString::fromUtf8(fix)));
-                } else {
-                    addProblem(IpaLetter, field, i,
-                               QStringLiteral("%1 is not in the IPA inventory of the README; %2")
-                                   .arg(shown(c), ipaLetterFix(c)));
-                }
-                break;
-            }
-            if (f == 3
-                && (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&'))) {
-                addProblem(
-                    Markup, field, i,
-                    QStringLiteral("%1 in the English field, which the entry view would "
-                                   "read as markup; %2")
-                        .arg(shown(c), c == QLatin1Char('&')
-                                           ? QStringLiteral("write \"and\"")
-                                           : QStringLiteral("write the words out, or use ( )")));
-                break;
-            }
+            report(NonJoiner, i,
+                   QStringLiteral("a zero-width non-joiner (ZWNJ, U+200C) that is not between two "
+                                  "Persian letters; remove it (it belongs only inside a word, as "
+                                  "in سه‌شنبه)"));
+        } else if (isInvisible(c)) {
+            report(Invisible, i,
+                   QStringLiteral("an invisible %1 in the Persian field; remove it")
+                       .arg(invisibleName(c)));
+        } else if (const Lookalike *arabic = lookalike(c)) {
+            report(ArabicLetter, i,
+                   QStringLiteral("the Arabic letter %1 (%2) in the Persian field; %3")
+                       .arg(c)
+                       .arg(codePoint(c), QString::fromUtf8(arabic->fix)));
+        } else if (isPresentationForm(c)) {
+            const QString letters = presentationFix(c);
+            report(PresentationForm, i,
+                   QStringLiteral("the presentation form %1 in the Persian field, which no "
+                                  "Persian keyboard types; write %2 %3")
+                       .arg(shown(c),
+                            letters.size() == 1 ? QStringLiteral("the letter")
+                                                : QStringLiteral("the letters"),
+                            letters));
+        } else if (c.digitValue() >= 0) {
+            report(Digit, i,
+                   QStringLiteral("the digit %1 in the Persian field; write the Persian digit %2")
+                       .arg(shown(c), shown(QChar(0x06F0 + c.digitValue()))));
+        } else if (c.unicode() == 0x0654 || c.unicode() == 0x0653) {
+            const bool yeh = previous.unicode() == 0x06CC;
+            const bool heh = previous.unicode() == 0x0647;
+            report(Decomposed, i,
+                   QStringLiteral("%1 written apart from its letter; %2")
+                       .arg(shown(c),
+                            c.unicode() == 0x0653 ? QStringLiteral("write آ (U+0622) for ا with "
+                                                                   "a madda")
+                            : yeh ? QStringLiteral("write ئ (U+0626) for ی with a hamza")
+                            : heh ? QStringLiteral("write ۀ (U+06C0) for ه with a hamza")
+                                  : QStringLiteral("write the letter with its hamza as one "
+                                                   "character, as أ ؤ ئ, or ء alone")));
+        } else if (c.script() == QChar::Script_Latin && c.isLetter()) {
+            report(LatinLetter, i,
+                   QStringLiteral("the Latin letter %1 in the Persian field, which holds Persian "
+                                  "script only%2")
+                       .arg(shown(c),
+                            first ? QStringLiteral("; if this line names the columns, write them "
+                                                   "as Persian, Glassman, IPA, English or "
+                                                   "remove the line")
+                                  : QString()));
+        } else {
+            report(OtherCharacter, i,
+                   QStringLiteral("%1 in the Persian field, which holds only Persian letters and "
+                                  "digits, single spaces and the ZWNJ; remove it")
+                       .arg(shown(c)));
         }
     }
-    return problemTotal == before;
 }
 
-// Splits the English field into its equivalents: the text of each and its key,
-// which keeps a sense marker ("spring#2") apart from the plain word.
-bool DictionarySource::checkEnglish(const Field &field, QStringList &keys, QStringList &texts)
+// Checks a Glassman, IPA or English field for the characters that would keep
+// its word from being found or shown as written; each character once.
+void DictionarySource::checkTranscription(const Field &field, int f)
 {
+    const QString &text = field.text;
+    const QString name = QLatin1String(fieldNames[f]);
+    QSet<QChar> reported;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool known = f == 1 ? glassmanAlphabet().contains(c)
+                           : f == 2
+                               ? ipaInventory().contains(c)
+                               : c >= QLatin1Char(' ') && c < QChar(0x7F) && c != QLatin1Char('<')
+                                     && c != QLatin1Char('>') && c != QLatin1Char('&');
+        if (known || reported.contains(c))
+            continue;
+        const int count = problemTotal;
+        if (c == QLatin1Char('\n')) {
+            addProblem(LineBreak, field, i,
+                       QStringLiteral("a line break inside the %1 field; put the whole field "
+                                      "on one line")
+                           .arg(name));
+        } else if (c.category() == QChar::Other_Control) {
+            addProblem(ControlCharacter, field, i,
+                       QStringLiteral("the %1 field holds the control character %2; remove it")
+                           .arg(name, codePoint(c)));
+        } else if (isInvisible(c)) {
+            addProblem(Invisible, field, i,
+                       QStringLiteral("an invisible %1 in the %2 field; remove it (a typed "
+                                      "word never holds one, so it would not be found)")
+                           .arg(invisibleName(c), name));
+        } else if (f == 1 && c.isUpper()) {
+            addProblem(GlassmanLetter, field, i,
+                       QStringLiteral("a capital %1 in the Glassman field; write it in "
+                                      "lower case: %2")
+                           .arg(shown(c), text.toLower()));
+        } else if (f == 1) {
+            addProblem(GlassmanLetter, field, i,
+                       QStringLiteral("%1 is not in the Glassman alphabet; %2")
+                           .arg(shown(c), glassmanFix(c)));
+        } else if (f == 2) {
+            if (const char *fix = ipaMarkFix(c)) {
+                addProblem(IpaMark, field, i,
+                           QStringLiteral("%1 in the IPA field; %2")
+                               .arg(shown(c), QString::fromUtf8(fix)));
+            } else {
+                addProblem(IpaLetter, field, i,
+                           QStringLiteral("%1 is not in the IPA inventory of the README; %2")
+                               .arg(shown(c), ipaLetterFix(c)));
+            }
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&')) {
+            addProblem(Markup, field, i,
+                       QStringLiteral("%1 in the English field, which the entry view would "
+                                      "read as markup; %2")
+                           .arg(shown(c), c == QLatin1Char('&')
+                                              ? QStringLiteral("write \"and\"")
+                                              : QStringLiteral("write the words out, or use ( )")));
+        }
+        if (problemTotal != count)
+            reported.insert(c);
+    }
+}
+
+// Splits the English field into its equivalents, each as it is stored: a
+// sense marker ("spring#2") taken off, since each text is stored once.
+void DictionarySource::checkEnglish(const Field &field, QStringList &texts)
+{
+    checkTranscription(field, 3);
     QSet<QString> seen;
+    bool marked = false;
     const QString &english = field.text;
     for (int start = 0; start <= english.size();) {
-        int end = english.indexOf(QLatin1Char(';'), start);
-        if (end < 0)
-            end = english.size();
-        const QString part = english.mid(start, end - start);
+        int end = start;
+        while (end < english.size() && !isEquivalentSeparator(english.at(end)))
+            ++end;
+        // Views, not copies: an equivalent may be a long run of spaces.
+        const QStringRef part = english.midRef(start, end - start);
         const int offset = start + leadingSpaces(part);
         start = end + 1;
 
-        const QString equivalent = part.trimmed();
-        bool asciiDigits = true;
-        const int marker = senseMarkerStart(equivalent, &asciiDigits);
-        if (marker >= 0 && !asciiDigits) {
-            QString digits;
-            for (int i = marker + 1; i < equivalent.size(); ++i)
-                digits += QString::number(equivalent.at(i).digitValue());
-            addProblem(SenseDigits, field, offset + marker,
-                       QStringLiteral("the sense marker %1 is not in ASCII digits; write #%2")
-                           .arg(equivalent.mid(marker), digits));
-            return false;
+        const QStringRef equivalent = part.trimmed();
+        const int hash = equivalent.indexOf(QLatin1Char('#'));
+        const QStringRef marker = equivalent.mid(hash < 0 ? equivalent.size() : hash);
+        if (hash >= 0) {
+            const QStringRef digits = marker.mid(1);
+            bool number = !digits.isEmpty();
+            bool ascii = true;
+            for (const QChar c : digits) {
+                number = number && c.isDigit();
+                ascii = ascii && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            }
+            if (!number) {
+                addProblem(SenseMarker, field, offset + hash,
+                           QStringLiteral("\"%1\": a # in the English field begins a sense "
+                                          "marker, # and digits at the end, as spring#2; write "
+                                          "the number, or leave the # out")
+                               .arg(equivalent.toString()));
+            } else if (!ascii) {
+                QString plain;
+                for (const QChar c : digits)
+                    plain += QString::number(c.digitValue());
+                addProblem(SenseDigits, field, offset + hash,
+                           QStringLiteral("the sense marker %1 is not in ASCII digits; write #%2")
+                               .arg(marker.toString(), plain));
+            }
+            marked = true;
         }
-        const QString text = marker < 0 ? equivalent : equivalent.left(marker).trimmed();
+        const QString text = plainEnglish(equivalent.left(hash < 0 ? equivalent.size() : hash));
+        const QString key = text + marker;
         if (text.isEmpty()) {
             addProblem(EmptyEquivalent, field, offset,
                        QStringLiteral("an English equivalent is empty; remove the extra ;"));
-            return false;
+        } else if (seen.contains(key)) {
+            addProblem(RepeatedEquivalent, field, offset,
+                       QStringLiteral("the English equivalent \"%1\" is listed twice; keep one")
+                           .arg(equivalent.toString()));
+        } else {
+            seen.insert(key);
+            // "spring" and "spring#2" on one line are one text, linked once.
+            if (!texts.contains(text))
+                texts << text;
         }
-        // "spring #2" and "spring#2" name the same sense.
-        const QString key = marker < 0 ? text : text + equivalent.mid(marker);
-        if (seen.contains(key)) {
-            addProblem(
-                RepeatedEquivalent, field, offset,
-                QStringLiteral("the English equivalent \"%1\" is listed twice; keep one").arg(key));
-            return false;
-        }
-        seen.insert(key);
-        keys << key;
-        texts << text;
         if (end == english.size())
             break;
     }
-    return true;
+    if (marked)
+        ++markedLines;
 }
 
 void DictionarySource::checkVersion(const Record &record)
@@ -675,7 +976,10 @@ void DictionarySource::checkVersion(const Record &record)
                    QStringLiteral("the version label or note is empty; write both"));
         return;
     }
-    versionList << Version{record.fields.at(1).text, record.fields.at(2).text};
+    if (!sink->addVersion(Version{record.fields.at(1).text, record.fields.at(2).text})) {
+        sinkFailure = true;
+        stopped = true;
+    }
 }
 
 void DictionarySource::addProblem(Kind kind, int line, int column, const QString &text)

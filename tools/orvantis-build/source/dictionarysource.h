@@ -3,16 +3,19 @@
 #define DICTIONARYSOURCE_H
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include "sourcetext.h"
+
 // Reads the plain-text source of a dictionary: one headword per line,
 // Persian script, Glassman, IPA and English equivalents separated by tabs, or
 // by commas in a file whose name ends in .csv. The source may come from
-// anyone, so every line is checked before any of it is used, and whatever
-// would make a word unfindable or shown wrong is refused with its fix.
+// anyone, so every line is checked, and whatever would make a word
+// unfindable or shown wrong is refused with its fix. The source is read a
+// piece at a time and each line handed on as soon as it is checked, so that
+// a file of any size is read in little memory.
 class DictionarySource
 {
 public:
@@ -21,7 +24,7 @@ public:
         QString persian;
         QString glassman;
         QString ipa;
-        QVector<int> english; // indexes into englishWords()
+        QStringList english; // each text once, sense markers taken off
     };
 
     struct Version
@@ -39,19 +42,44 @@ public:
         QString text;
     };
 
+    // Takes the checked lines. What is found wrong on a later line does not
+    // take back what was handed on, so a sink collects and decides at the end.
+    class Sink
+    {
+    public:
+        virtual ~Sink() = default;
+        // Stores a headword, or sets EARLIER to the line of one with the same
+        // three forms. False when it could not be stored: reading stops.
+        virtual bool addHeadword(const Headword &headword, int line, int *earlier) = 0;
+        virtual bool addVersion(const Version &version) = 0;
+    };
+
+    explicit DictionarySource(Sink *sink);
+
+    // Reads FILENAME as comma-separated when it ends in .csv, or when CSV is
+    // set; call feed() with the file's bytes in order, then finish().
+    void begin(const QString &fileName, bool csv = false);
+    void feed(const QByteArray &bytes);
+    // True when the source has no problem and every line was stored.
+    bool finish();
+    // All of begin(), feed() and finish() at once.
     bool parse(const QByteArray &data, const QString &fileName);
 
     // The problems as printed: "FILE:LINE:COLUMN: text".
     QStringList errors() const;
     const QVector<Problem> &problems() const { return problemList; }
-    const QVector<Headword> &headwords() const { return headwordList; }
-    const QStringList &englishWords() const { return englishList; }
-    const QVector<Version> &versions() const { return versionList; }
-    int linkCount() const;
+    // What the maker may want to change, though nothing is wrong.
+    QStringList notes() const;
+    // The lines read so far.
+    int lineCount() const { return lineNumber - 1; }
+    bool sinkFailed() const { return sinkFailure; }
 
     // The characters a Glassman or an IPA transcription is written with.
     static const QString &glassmanAlphabet();
     static const QString &ipaInventory();
+    // What the Persian field holds besides spaces, the ZWNJ and digits.
+    static bool isPersianLetter(QChar c);
+    static bool isHaraka(QChar c);
 
 private:
     struct Field
@@ -67,6 +95,7 @@ private:
     };
     enum Kind {
         Encoding,
+        LongLine,
         ControlCharacter,
         LineBreak,
         NoTab,
@@ -74,15 +103,22 @@ private:
         EmptyField,
         QuotedField,
         UnclosedQuote,
+        LatinLetter,
         ArabicLetter,
+        PresentationForm,
+        Digit,
+        Harakat,
+        Decomposed,
+        OtherCharacter,
+        SpaceRun,
         NonJoiner,
         Invisible,
-        GlassmanCapital,
         GlassmanLetter,
         IpaMark,
         IpaLetter,
         Markup,
         SenseDigits,
+        SenseMarker,
         EmptyEquivalent,
         RepeatedEquivalent,
         RepeatedHeadword,
@@ -91,28 +127,37 @@ private:
         KindCount
     };
 
-    void readTsv(const QString &text);
-    void readCsv(const QString &text);
-    void check(const Record &record);
-    void checkHeadword(const Record &record);
+    void read(const QString &text, bool last);
+    void checkLength();
+    int readTsv(const QString &text, bool last);
+    int readCsv(const QString &text, bool last);
+    void check(Record &record);
+    void checkHeadword(const Record &record, bool first);
     void checkVersion(const Record &record);
-    bool checkCharacters(const QVector<Field> &fields);
-    bool checkEnglish(const Field &field, QStringList &keys, QStringList &texts);
+    void checkPersian(const Field &field, bool first);
+    void checkTranscription(const Field &field, int f);
+    void checkEnglish(const Field &field, QStringList &texts);
     void addProblem(Kind kind, int line, int column, const QString &text);
     void addProblem(Kind kind, const Field &field, int offset, const QString &text);
 
+    Sink *sink;
+    SourceText decoder;
     QString sourceName;
+    QString pending;      // decoded text not yet read as whole lines
+    int lineNumber = 1;   // the line that pending starts on
+    int lineEnds = 0;     // 0 until known, else '\n' or '\r'
+    bool afterCr = false; // the last character read was a CR
+    int retryAt = 0;      // the size of pending to read it again at
     bool csv = false;
     bool firstRecord = true;
+    bool stopped = false;
+    bool sinkFailure = false;
     QVector<Problem> problemList;
     int problemCounts[KindCount];
     int lastShown[KindCount];
     int problemTotal = 0;
-    QVector<Headword> headwordList;
-    QStringList englishList;
-    QVector<Version> versionList;
-    QHash<QString, int> englishIndex;  // English key ("spring#2") to its row
-    QHash<QString, int> headwordLines; // Persian, Glassman and IPA to their line
+    int headwordCount = 0;
+    int markedLines = 0; // lines whose English carries a sense marker
 };
 
 #endif // DICTIONARYSOURCE_H

@@ -3,9 +3,16 @@
 
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace {
 
 const int shownBadLines = 3;
+
+// Enough of the start of a file to tell what it is, and to guess the
+// encoding of one that is not UTF-8.
+const int headSize = 4096;
+const int guessSize = 1 << 16;
 
 const char saveAsUtf8[] = "Save it as UTF-8: in Notepad, File > Save As with Encoding \"UTF-8\"; "
                           "in LibreOffice, File > Save As, Text CSV, with Character set "
@@ -56,7 +63,7 @@ bool looksLikeWindows1256(const QByteArray &data)
     QTextCodec *codec = QTextCodec::codecForName("windows-1256");
     if (!codec)
         return false;
-    const QString text = codec->toUnicode(data.left(1 << 16));
+    const QString text = codec->toUnicode(data);
     int nonAscii = 0;
     int arabicLetters = 0;
     for (const QChar c : text) {
@@ -79,84 +86,138 @@ bool looksLikeUtf16(const QByteArray &data)
 
 } // namespace
 
-bool SourceText::decode(const QByteArray &data)
+SourceText::SourceText() = default;
+SourceText::~SourceText() = default;
+SourceText &SourceText::operator=(SourceText &&other) = default;
+
+QString SourceText::decode(const QByteArray &bytes, bool last)
 {
-    decoded.clear();
-    reason.clear();
-    firstBadLines.clear();
-    badLinesInAll = 0;
+    if (head.size() < guessSize)
+        head += bytes.left(guessSize - head.size());
+    if (!started) {
+        // What a file is shows in its first bytes, so they are gathered first.
+        pending += bytes;
+        if (pending.size() < headSize && !last)
+            return QString();
+        started = true;
+        const QByteArray first = pending;
+        pending.clear();
+        if (!start(first))
+            return QString();
+        if (utf16)
+            return decodeUtf16(first.mid(2), last);
+        return decodeUtf8(first.startsWith("\xEF\xBB\xBF") ? first.mid(3) : first, last);
+    }
+    // Past the first bad UTF-8 byte the file is only scanned for more of them.
+    if (refused && (utf16 || badLinesInAll == 0))
+        return QString();
+    return utf16 ? decodeUtf16(bytes, last) : decodeUtf8(bytes, last);
+}
 
-    if (data.startsWith("\xFF\xFE"))
-        return decodeUtf16(data.mid(2), 1014);
-    if (data.startsWith("\xFE\xFF"))
-        return decodeUtf16(data.mid(2), 1013);
-    const QByteArray bytes = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
-
+// Tells from the first bytes what the file is, and refuses what is no text.
+bool SourceText::start(const QByteArray &first)
+{
+    if (first.startsWith("\xFF\xFE") || first.startsWith("\xFE\xFF")) {
+        QTextCodec *codec = QTextCodec::codecForMib(first.startsWith("\xFF\xFE") ? 1014 : 1013);
+        utf16.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
+        return true;
+    }
+    if (first.startsWith("PK\x03\x04")) {
+        refuse(QStringLiteral("the file is a ZIP archive, as a spreadsheet saved as .xlsx or .ods "
+                              "is, not a text file. Save it as CSV: in LibreOffice, File > Save "
+                              "As, Text CSV (.csv), with Character set \"Unicode (UTF-8)\"; in "
+                              "Excel, Save As \"CSV UTF-8 (Comma delimited)\"."));
+        return false;
+    }
+    if (first.startsWith(QByteArray("SQLite format 3", 16))) {
+        refuse(QStringLiteral("the file is an SQLite database, such as a dictionary that "
+                              "orvantis-build wrote, not a source. Name the text file it is "
+                              "built from first and the dictionary to write second: "
+                              "orvantis-build SOURCE TARGET."));
+        return false;
+    }
+    const QByteArray bytes = first.startsWith("\xEF\xBB\xBF") ? first.mid(3) : first;
     if (looksLikeUtf16(bytes)) {
-        reason = QStringLiteral("the file is not UTF-8: it holds a NUL byte beside its letters, "
-                                "as UTF-16 without a byte order mark does. ")
-                 + QLatin1String(saveAsUtf8);
+        refuse(QStringLiteral("the file is not UTF-8: it holds a NUL byte beside its letters, "
+                              "as UTF-16 without a byte order mark does. ")
+               + QLatin1String(saveAsUtf8));
         return false;
     }
-    if (findBadUtf8(bytes)) {
-        reason = looksLikeWindows1256(bytes)
-                     ? QStringLiteral("the file is not UTF-8: its bytes read as Persian letters "
-                                      "in Windows-1256 (Arabic Windows), the encoding it was "
-                                      "most likely saved in. ")
-                     : QStringLiteral("the file is not UTF-8: it may be in a Windows code page "
-                                      "such as Windows-1252, or in Latin-1. ");
-        reason += QLatin1String(saveAsUtf8);
-        return false;
-    }
-    decoded = QString::fromUtf8(bytes.constData(), bytes.size());
     return true;
 }
 
-bool SourceText::decodeUtf16(const QByteArray &data, int mib)
+QString SourceText::decodeUtf8(const QByteArray &bytes, bool last)
 {
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    decoded = QTextCodec::codecForMib(mib)->toUnicode(data.constData(), data.size(), &state);
-    bool paired = state.invalidChars == 0 && state.remainingChars == 0;
-    for (int i = 0; paired && i < decoded.size(); ++i) {
-        if (decoded.at(i).isHighSurrogate() && i + 1 < decoded.size()
-            && decoded.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (decoded.at(i).isSurrogate())
-            paired = false;
-    }
-    if (paired)
-        return true;
-    decoded.clear();
-    reason = QStringLiteral("the file begins as UTF-16 but is not whole UTF-16 text: it ends in "
-                            "half a character or holds half of a pair. ")
-             + QLatin1String(saveAsUtf8);
-    return false;
-}
-
-bool SourceText::findBadUtf8(const QByteArray &data)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    const QByteArray data = pending + bytes;
+    pending.clear();
+    const auto *chars = reinterpret_cast<const unsigned char *>(data.constData());
     const int size = data.size();
-    int line = 1;
-    int lineStart = 0;
-    int badLine = 0;
-    for (int i = 0; i < size;) {
-        if (bytes[i] == '\n') {
+    int i = 0;
+    while (i < size) {
+        if (chars[i] == '\n') {
             ++line;
-            lineStart = ++i;
+            lineStart = offset + ++i;
             continue;
         }
-        const int length = utf8SequenceLength(bytes, i, size);
+        // A character cut by the end of this piece is read with the next.
+        if (!last && chars[i] >= 0x80 && size - i < 4) {
+            pending = data.mid(i);
+            break;
+        }
+        const int length = utf8SequenceLength(chars, i, size);
         if (length > 0) {
             i += length;
             continue;
         }
+        refused = true;
         if (badLine != line) {
             badLine = line;
             if (++badLinesInAll <= shownBadLines)
-                firstBadLines << BadLine{line, i - lineStart + 1, bytes[i]};
+                firstBadLines << BadLine{line, int(offset + i - lineStart + 1), chars[i]};
         }
         ++i;
     }
-    return badLinesInAll > 0;
+    offset += i;
+    return refused ? QString() : QString::fromUtf8(data.constData(), i);
+}
+
+QString SourceText::decodeUtf16(const QByteArray &bytes, bool last)
+{
+    const QString text = utf16->toUnicode(bytes);
+    bool paired = !utf16->hasFailure();
+    for (int i = 0; paired && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (highSurrogateLast)
+            paired = c.isLowSurrogate();
+        else
+            paired = !c.isLowSurrogate();
+        highSurrogateLast = paired && c.isHighSurrogate();
+    }
+    if (last && (utf16->needsMoreData() || highSurrogateLast))
+        paired = false;
+    if (paired)
+        return text;
+    refuse(QStringLiteral("the file begins as UTF-16 but is not whole UTF-16 text: it ends in "
+                          "half a character or holds half of a pair. ")
+           + QLatin1String(saveAsUtf8));
+    return QString();
+}
+
+QString SourceText::problem() const
+{
+    if (!refused || !reason.isEmpty())
+        return reason;
+    return (looksLikeWindows1256(head)
+                ? QStringLiteral("the file is not UTF-8: its bytes read as Persian letters in "
+                                 "Windows-1256 (Arabic Windows), the encoding it was most likely "
+                                 "saved in. ")
+                : QStringLiteral("the file is not UTF-8: it may be in a Windows code page such "
+                                 "as Windows-1252, or in Latin-1. "))
+           + QLatin1String(saveAsUtf8);
+}
+
+void SourceText::refuse(const QString &why)
+{
+    reason = why;
+    refused = true;
 }
