@@ -1630,6 +1630,19 @@ void BuilderTest::dumpRefused_data()
     QTest::newRow("an English text ending in a sense marker")
         << QStringList({"update english set english = 'house#2' where eid = 1"})
         << "English row 1 \"house#2\" ends in a sense marker";
+    QTest::newRow("an Arabic semicolon in an English text")
+        << QStringList({"update english set english = 'home؛ abode' where eid = 2"})
+        << "English row 2 \"home؛ abode\" holds a ؛ or ；";
+    QTest::newRow("a curly apostrophe in an English text")
+        << QStringList({"update english set english = 'mother’s house' where eid = 1"})
+        << "English row 1 \"mother’s house\" holds a curly quote";
+    QTest::newRow("a run of spaces in an English text")
+        << QStringList({"update english set english = 'big  house' where eid = 1"})
+        << "English row 1 \"big  house\" holds a run of spaces";
+    QTest::newRow("a decomposed letter in a Persian form")
+        << QStringList({"update dari set persian = 'ا' || char(1619) || 'ب', dari = 'ا' || "
+                        "char(1619) || 'ب' where did = 1"})
+        << "holds decomposed letters";
     QTest::newRow("an empty English text")
         << QStringList({"update english set english = '' where eid = 2"})
         << "English row 2 \"\" is empty";

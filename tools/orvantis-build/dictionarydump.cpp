@@ -7,11 +7,14 @@
 #include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QVariant>
+#include <algorithm>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -43,6 +46,21 @@ QString sourceProblem(const QString &text, bool english)
         return QStringLiteral("holds a ;, which separates two English equivalents in a source");
     if (english && senseMarker.match(text).hasMatch())
         return QStringLiteral("ends in a sense marker such as #2, which a source drops");
+    // What the builder reads otherwise than it stands: as a separator, as a
+    // straight quote, as one space, as its composed letters.
+    if (english && (text.contains(QChar(0x061B)) || text.contains(QChar(0xFF1B))))
+        return QStringLiteral("holds a ؛ or ；, which separates two English equivalents in a "
+                              "source");
+    const auto isCurlyQuote = [](QChar c) {
+        return c.unicode() == 0x2018 || c.unicode() == 0x2019 || c.unicode() == 0x201C
+               || c.unicode() == 0x201D;
+    };
+    if (english && std::any_of(text.cbegin(), text.cend(), isCurlyQuote))
+        return QStringLiteral("holds a curly quote, which a source stores straight");
+    if (text.contains(QLatin1String("  ")))
+        return QStringLiteral("holds a run of spaces, which a source gives as one");
+    if (text.normalized(QString::NormalizationForm_C) != text)
+        return QStringLiteral("holds decomposed letters, which a source stores composed");
     return QString();
 }
 
