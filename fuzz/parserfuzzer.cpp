@@ -23,13 +23,15 @@ void check(bool condition)
 class Collected : public DictionarySource::Sink
 {
 public:
-    bool addHeadword(const DictionarySource::Headword &headword, int line, int *earlier) override
+    bool addHeadword(const DictionarySource::Headword &headword, int line, int *earlier,
+                     QString *earlierSpelling) override
     {
         // A NUL cannot occur in a checked field, so it keeps the three apart.
         const QString key = headword.persian + QChar() + headword.glassman + QChar() + headword.ipa;
         const auto found = lines.constFind(key);
         if (found != lines.constEnd()) {
             *earlier = found.value();
+            *earlierSpelling = headword.persian;
             repeated = true;
             return true;
         }

@@ -10,7 +10,8 @@ create table dari (
     glassman text not null,   -- Glassman transcription
     ipa text not null,        -- IPA transcription
     persian text not null,    -- headword in Persian script
-    dari text not null        -- the same script form, searched by substring
+    dari text not null,       -- the same script form, which other readers search
+    searchform text not null  -- the form the Dari search compares and orders by
 );
 
 create table english (
@@ -36,6 +37,7 @@ create index dari_glassman on dari(glassman);
 create index dari_ipa on dari(ipa);
 create index dari_persian on dari(persian);
 create index dari_dari on dari(dari);
+create index dari_searchform on dari(searchform, persian);
 create index english_english on english(english);
 create index lr_eid on lr(eid, did);
 create index lr_did on lr(did, eid);

@@ -13,11 +13,14 @@ create virtual table dari_ipa_trigram using fts5(
     ipa, content='dari', content_rowid='did', tokenize='trigram', detail='none');
 create virtual table dari_dari_trigram using fts5(
     dari, content='dari', content_rowid='did', tokenize='trigram', detail='none');
+create virtual table dari_searchform_trigram using fts5(
+    searchform, content='dari', content_rowid='did', tokenize='trigram', detail='none');
 
 insert into english_trigram(english_trigram) values('rebuild');
 insert into dari_glassman_trigram(dari_glassman_trigram) values('rebuild');
 insert into dari_ipa_trigram(dari_ipa_trigram) values('rebuild');
 insert into dari_dari_trigram(dari_dari_trigram) values('rebuild');
+insert into dari_searchform_trigram(dari_searchform_trigram) values('rebuild');
 
 -- A rebuild leaves each index in many segments; merged into one, a search
 -- reads one list per run of three characters, several times faster.
@@ -25,3 +28,4 @@ insert into english_trigram(english_trigram) values('optimize');
 insert into dari_glassman_trigram(dari_glassman_trigram) values('optimize');
 insert into dari_ipa_trigram(dari_ipa_trigram) values('optimize');
 insert into dari_dari_trigram(dari_dari_trigram) values('optimize');
+insert into dari_searchform_trigram(dari_searchform_trigram) values('optimize');

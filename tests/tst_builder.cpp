@@ -124,7 +124,7 @@ QByteArray utf16(const QString &text, bool bigEndian)
 // Counts what the parser hands on, as the builder would store it.
 struct HeadwordCount : DictionarySource::Sink
 {
-    bool addHeadword(const DictionarySource::Headword &, int, int *) override
+    bool addHeadword(const DictionarySource::Headword &, int, int *, QString *) override
     {
         ++headwords;
         return true;
@@ -361,6 +361,24 @@ void BuilderTest::refusedSource_data()
                                        << "3"
                                        << "(khaana, xɑna) is already listed on line 1"
                                        << "on that line, separated by ;";
+    // Spellings that the Dari search takes as one word, with the same
+    // transcriptions, are one headword.
+    QTest::newRow("the same headword with a ZWNJ")
+        << tsv << goodLines + "کتابخانه\tketaabkhaana\tkɪtɑbxɑna\tlibrary\n"
+                              "کتاب\u200cخانه\tketaabkhaana\tkɪtɑbxɑna\tpublic library\n"
+        << "4"
+        << "is the headword کتابخانه of line 3"
+        << "give its English equivalents on line 3";
+    QTest::newRow("the same headword with harakat")
+        << tsv << goodLines + "کتاب\tketaab\tkɪtɑb\tbook\nکِتاب\tketaab\tkɪtɑb\tvolume\n"
+        << "4"
+        << "is the headword کتاب of line 3"
+        << "give its English equivalents on line 3";
+    QTest::newRow("the same headword without its hamza")
+        << tsv << goodLines + "رئیس\tra'ees\traʔis\thead\nرییس\tra'ees\traʔis\tchief\n"
+        << "4"
+        << "is the headword رئیس of line 3"
+        << "give its English equivalents on line 3";
     QTest::newRow("<") << tsv << goodLines + bahaar + "spring <season>\n"
                        << "3:26"
                        << "'<' (U+003C) in the English field"
@@ -1610,7 +1628,7 @@ void BuilderTest::dumpRefused_data()
         << QStringList({"insert into english values (9, 'abode')"})
         << "English row 9 \"abode\" leads to no headword";
     QTest::newRow("a headword without English")
-        << QStringList({"insert into dari values (9, 'ketaab', 'kɪtɑb', 'کتاب', 'کتاب')"})
+        << QStringList({"insert into dari values (9, 'ketaab', 'kɪtɑb', 'کتاب', 'کتاب', 'x')"})
         << "headword 9 (کتاب) has no English equivalent";
     QTest::newRow("a TAB in an English text")
         << QStringList({"update english set english = 'ho' || char(9) || 'use' where eid = 1"})
@@ -1656,7 +1674,7 @@ void BuilderTest::dumpRefused_data()
         << QStringList({"update dari set dari = 'خانه‌ها' where did = 1"})
         << "headword 1 (خانه): its dari column \"خانه‌ها\" is not its persian column";
     QTest::newRow("the same headword twice")
-        << QStringList({"insert into dari select 9, glassman, ipa, persian, dari from dari "
+        << QStringList({"insert into dari select 9, glassman, ipa, persian, dari, searchform from dari "
                         "where did = 1",
                         "insert into lr values (1, 9)"})
         << "the headwords 1, 9 are all خانه (khaana, xɑna)";

@@ -2,6 +2,7 @@
 #include "dictionarywriter.h"
 
 #include "dictionaryschema.h"
+#include "persiansearchform.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +139,7 @@ bool readTables(const QString &path, QStringList *tables, QString *error)
 // are added; the others are built at the end, from the finished tables.
 bool isLookupIndex(const QString &statement)
 {
-    return statement.startsWith(QLatin1String("create index dari_persian "))
+    return statement.startsWith(QLatin1String("create index dari_searchform "))
            || statement.startsWith(QLatin1String("create index english_english "));
 }
 
@@ -308,10 +309,12 @@ bool DictionaryWriter::begin()
     const Insert inserts[] = {
         {&versionQuery, "insert into version (version, note) values (?, ?)"},
         {&englishQuery, "insert into english (eid, english) values (?, ?)"},
-        {&dariQuery, "insert into dari (did, glassman, ipa, persian, dari) values (?, ?, ?, ?, ?)"},
+        {&dariQuery,
+         "insert into dari (did, glassman, ipa, persian, dari, searchform) values (?, ?, "
+         "?, ?, ?, ?)"},
         {&linkQuery, "insert into lr (eid, did) values (?, ?)"},
         {&headwordIdQuery,
-         "select did from dari where persian = ? and glassman = ? and ipa = ? limit 1"},
+         "select did, persian from dari where searchform = ? and glassman = ? and ipa = ? limit 1"},
         {&englishIdQuery, "select eid from english where english = ? limit 1"},
     };
     for (const Insert &insert : inserts) {
@@ -347,6 +350,7 @@ bool DictionaryWriter::addHeadword(int did, const QString &glassman, const QStri
     dariQuery.bindValue(2, ipa);
     dariQuery.bindValue(3, persian);
     dariQuery.bindValue(4, persian);
+    dariQuery.bindValue(5, persianSearchForm(persian));
     return exec(dariQuery, "a headword");
 }
 
@@ -358,12 +362,12 @@ bool DictionaryWriter::addLink(int eid, int did)
 }
 
 int DictionaryWriter::headwordId(const QString &persian, const QString &glassman,
-                                 const QString &ipa)
+                                 const QString &ipa, QString *spelling)
 {
-    headwordIdQuery.bindValue(0, persian);
+    headwordIdQuery.bindValue(0, persianSearchForm(persian));
     headwordIdQuery.bindValue(1, glassman);
     headwordIdQuery.bindValue(2, ipa);
-    return id(headwordIdQuery, "a headword");
+    return id(headwordIdQuery, "a headword", spelling);
 }
 
 int DictionaryWriter::englishId(const QString &english)
@@ -448,7 +452,7 @@ QString DictionaryWriter::sqliteText(const QSqlError &sqlError) const
     return QStringLiteral("%1 (%2)").arg(sqlError.text(), systemText(errorNumber));
 }
 
-int DictionaryWriter::id(QSqlQuery &query, const char *what)
+int DictionaryWriter::id(QSqlQuery &query, const char *what, QString *second)
 {
     if (!query.exec()) {
         fail(QStringLiteral("cannot look up %1: %2")
@@ -456,6 +460,8 @@ int DictionaryWriter::id(QSqlQuery &query, const char *what)
         return -1;
     }
     const int found = query.next() ? query.value(0).toInt() : 0;
+    if (found > 0 && second)
+        *second = query.value(1).toString();
     query.finish();
     return found;
 }

@@ -37,7 +37,8 @@ public:
     bool addHeadword(int did, const QString &glassman, const QString &ipa, const QString &persian);
     bool addLink(int eid, int did);
     // The row of what was added before, 0 when there is none, -1 on failure.
-    int headwordId(const QString &persian, const QString &glassman, const QString &ipa);
+    int headwordId(const QString &persian, const QString &glassman, const QString &ipa,
+                   QString *spelling);
     int englishId(const QString &english);
     // Called before each step of finish(), which builds the indexes.
     void setProgressHandler(const std::function<void(int step, int steps)> &handler)
@@ -53,7 +54,7 @@ private:
     bool exec(const QString &statement);
     bool exec(QSqlQuery &query, const char *what);
     QString sqliteText(const QSqlError &sqlError) const;
-    int id(QSqlQuery &query, const char *what);
+    int id(QSqlQuery &query, const char *what, QString *second = nullptr);
     bool fail(const QString &message);
     void discard();
 

@@ -2,6 +2,7 @@
 #include "sourceloader.h"
 
 #include "dictionarywriter.h"
+#include "persiansearchform.h"
 
 #include <algorithm>
 
@@ -60,13 +61,16 @@ bool SourceLoader::insertHash(quint64 hash)
     }
 }
 
-bool SourceLoader::addHeadword(const DictionarySource::Headword &headword, int line, int *earlier)
+bool SourceLoader::addHeadword(const DictionarySource::Headword &headword, int line, int *earlier,
+                               QString *earlierSpelling)
 {
-    // The three forms apart, and apart from the English texts.
-    const QString key = QLatin1Char('\1') + headword.persian + QLatin1Char('\t') + headword.glassman
-                        + QLatin1Char('\t') + headword.ipa;
-    const int found =
-        seenBefore(key) ? writer.headwordId(headword.persian, headword.glassman, headword.ipa) : 0;
+    // The three forms apart, and apart from the English texts. A spelling
+    // that the search takes for another is the same headword.
+    const QString key = QLatin1Char('\1') + persianSearchForm(headword.persian) + QLatin1Char('\t')
+                        + headword.glassman + QLatin1Char('\t') + headword.ipa;
+    const int found = seenBefore(key) ? writer.headwordId(headword.persian, headword.glassman,
+                                                          headword.ipa, earlierSpelling)
+                                      : 0;
     if (found < 0)
         return false;
     if (found > 0) {

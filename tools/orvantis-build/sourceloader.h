@@ -20,7 +20,8 @@ class SourceLoader : public DictionarySource::Sink
 public:
     explicit SourceLoader(DictionaryWriter &writer);
 
-    bool addHeadword(const DictionarySource::Headword &headword, int line, int *earlier) override;
+    bool addHeadword(const DictionarySource::Headword &headword, int line, int *earlier,
+                     QString *earlierSpelling) override;
     bool addVersion(const DictionarySource::Version &version) override;
 
     // Frees what finds the texts added before, once all are added.

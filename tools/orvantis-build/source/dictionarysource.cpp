@@ -73,6 +73,7 @@ const char *const kindNames[] = {
     "empty English equivalents",
     "English equivalents listed twice",
     "repeated headwords",
+    "headwords that differ only in what a search does not tell apart",
     "bad version lines",
     "files without a headword",
 };
@@ -715,9 +716,20 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
 
     const Headword headword{fields.at(0).text, fields.at(1).text, fields.at(2).text, texts};
     int earlier = 0;
-    if (!sink->addHeadword(headword, record.line, &earlier)) {
+    QString earlierSpelling;
+    if (!sink->addHeadword(headword, record.line, &earlier, &earlierSpelling)) {
         sinkFailure = true;
         stopped = true;
+        return;
+    }
+    if (earlier > 0 && earlierSpelling != headword.persian) {
+        addProblem(VariantHeadword, record.line, 0,
+                   QStringLiteral("the headword %1 (%2, %3) is the headword %4 of line %5, "
+                                  "written with or without a ZWNJ, a space, harakat, a tatweel "
+                                  "or a hamza, which the Dari search takes as one word; give its "
+                                  "English equivalents on line %5, separated by ;")
+                       .arg(headword.persian, headword.glassman, headword.ipa, earlierSpelling)
+                       .arg(earlier));
         return;
     }
     if (earlier > 0) {

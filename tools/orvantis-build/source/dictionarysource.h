@@ -49,8 +49,11 @@ public:
     public:
         virtual ~Sink() = default;
         // Stores a headword, or sets EARLIER to the line of one with the same
-        // three forms. False when it could not be stored: reading stops.
-        virtual bool addHeadword(const Headword &headword, int line, int *earlier) = 0;
+        // three forms, and EARLIERSPELLING to its Persian form, which may
+        // differ in what a search does not tell apart. False when it could
+        // not be stored: reading stops.
+        virtual bool addHeadword(const Headword &headword, int line, int *earlier,
+                                 QString *earlierSpelling) = 0;
         virtual bool addVersion(const Version &version) = 0;
     };
 
@@ -122,6 +125,7 @@ private:
         EmptyEquivalent,
         RepeatedEquivalent,
         RepeatedHeadword,
+        VariantHeadword,
         BadVersion,
         NoHeadword,
         KindCount
