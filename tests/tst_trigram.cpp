@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionaryschema.h"
 #include "plainsuggestions.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,28 +42,11 @@ QString quoted(QString value)
            + QLatin1Char('\'');
 }
 
-// The statements of trigram.sql, less the comments.
-QStringList trigramStatements()
-{
-    QFile file(QFINDTESTDATA("../schema/trigram.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        text += line.left(line.indexOf(QLatin1String("--"))) + QLatin1Char('\n');
-    QStringList statements;
-    for (const QString &statement : text.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            statements << statement.trimmed();
-    }
-    return statements;
-}
-
 // The sample dictionary with the extra values in every column, and with the
 // trigram indexes or without them, whatever the builder wrote.
 QStringList fixture(bool withIndex)
 {
-    const QStringList trigram = trigramStatements();
+    const QStringList trigram = DictionarySchema::trigramStatements();
     QStringList statements;
     const QRegularExpression table(QStringLiteral("create virtual table (\\w+)"));
     for (const QString &statement : trigram) {
@@ -119,7 +103,6 @@ class TrigramTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void sameListsAsLike_data();
     void sameListsAsLike();
     void indexIsConsulted();
@@ -136,12 +119,6 @@ private:
 
     std::mt19937 random{1216};
 };
-
-void TrigramTest::initTestCase()
-{
-    if (trigramStatements().isEmpty())
-        QSKIP("schema/trigram.sql is not beside the tests");
-}
 
 bool TrigramTest::copySample(const QString &path, bool withIndex) const
 {
@@ -166,7 +143,7 @@ QStringList TrigramTest::expected(Window::SearchMode mode, const QString &text, 
 // a wildcard put in.
 QStringList TrigramTest::texts(Window::SearchMode mode)
 {
-    const Window::KeyColumn key = Window::substringColumn(mode);
+    const PlainColumn key = plainSubstringColumn(mode);
     const QStringList values = column(QStringLiteral("select %2 from %1")
                                           .arg(QLatin1String(key.table), QLatin1String(key.column)),
                                       {});
@@ -207,15 +184,12 @@ QStringList TrigramTest::texts(Window::SearchMode mode)
 QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const QString &text,
                                 const QString &limit) const
 {
-    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    auto *numberEdit = window->findChild<QLineEdit *>("numberEdit");
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    window->findChild<QComboBox *>("comboBox")->setCurrentIndex(mode);
-    window->findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
-    numberEdit->setText(limit);
-    searchEdit->setText(text);
-    emit searchEdit->textEdited(text);
-    return itemTexts(list);
+    WindowDriver driver(window);
+    driver.comboBox->setCurrentIndex(mode);
+    driver.substringCheckBox->setChecked(true);
+    driver.numberEdit->setText(limit);
+    driver.type(text);
+    return driver.items();
 }
 
 void TrigramTest::sameListsAsLike_data()
