@@ -17,6 +17,8 @@
 
 #include <random>
 
+#include <sqlite3.h>
+
 // Substring suggestions found through the trigram indexes are the ones the
 // plain LIKE statement gives, on a file with the indexes and on one without.
 
@@ -96,6 +98,46 @@ QStringList column(const QString &statement, const QVariantList &values)
     return result;
 }
 
+// What each statement that the window starts does, as SQLite's trace on its
+// connection reports them: the prefix part, a look-up in the trigram index,
+// the test of its candidates, the walk through the first values in order or
+// the plain statement. The index's statements on its own tables, which name
+// the schema 'main', are left out.
+int traceStep(unsigned, void *steps, void *statement, void *)
+{
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+    if (sql.contains(QLatin1String("'main'.")))
+        return 0;
+    QString step = QStringLiteral("prefix");
+    if (sql.contains(QLatin1String("json_each")))
+        step = QStringLiteral("candidates");
+    else if (sql.contains(QLatin1String(" match ")))
+        step = QStringLiteral("index");
+    else if (sql.contains(QLatin1String("from (select")))
+        step = QStringLiteral("walk");
+    else if (sql.startsWith(QLatin1String("select distinct")))
+        step = QStringLiteral("plain");
+    static_cast<QStringList *>(steps)->append(step);
+    return 0;
+}
+
+// English values whose runs of three characters the index finds in more
+// rows than hold the texts of the planner's table, and more rows than a
+// short walk reads before it reaches those that do.
+QStringList plannerFixture()
+{
+    const QString numbers = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
+    return DictionarySchema::statements()
+           << numbers.arg(20000)
+                  + "insert into english (english) select printf('a wxy xyz %05d', i) from n"
+           << numbers.arg(200) + "insert into english (english) select 'c pqr qrs ' || i from n"
+           << numbers.arg(300) + "insert into english (english) select 'abc def efg ' || i from n"
+           << numbers.arg(200) + "insert into english (english) select 'b wxyکککک ' || i from n"
+           << "insert into english (english) values ('zpqrs'), ('zwxyz'), ('xabcdefg')"
+           << DictionarySchema::trigramStatements();
+}
+
 } // namespace
 
 class TrigramTest : public QObject
@@ -109,6 +151,8 @@ private slots:
     void brokenUtf8MatchesAsLikeReadsIt_data();
     void brokenUtf8MatchesAsLikeReadsIt();
     void unreadableIndexIsPassedOver();
+    void plannerSteps_data();
+    void plannerSteps();
 
 private:
     QStringList expected(Window::SearchMode mode, const QString &text, int limit) const;
@@ -309,6 +353,86 @@ void TrigramTest::unreadableIndexIsPassedOver()
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, expected(Window::English, "ous", 25));
         QVERIFY(log.warnings().isEmpty());
+    }
+    removeDefaultConnection();
+}
+
+void TrigramTest::plannerSteps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("warning");
+
+    const QString index = QStringLiteral("index");
+    const QString candidates = QStringLiteral("candidates");
+    const QString walk = QStringLiteral("walk");
+    const QString plain = QStringLiteral("plain");
+    const QString prefix = QStringLiteral("prefix");
+
+    QTest::newRow("two characters have no run") << "wx"
+                                                << "25" << QStringList{prefix, plain} << QString();
+    QTest::newRow("few candidates") << "pqrs"
+                                    << "25" << QStringList{prefix, index, candidates} << QString();
+    QTest::newRow("all runs narrow what the runs apart do not")
+        << "abcdefg"
+        << "1" << QStringList{prefix, index, index, candidates} << QString();
+    QTest::newRow("a common text fills the list from the walk")
+        << "wxy"
+        << "1" << QStringList{prefix, index, walk} << QString();
+    QTest::newRow("after a short walk, the candidates")
+        << "pqrs"
+        << "1" << QStringList{prefix, index, walk, index, candidates} << QString();
+    QTest::newRow("after a short walk, too many candidates")
+        << "wxyz"
+        << "1" << QStringList{prefix, index, walk, index, plain} << QString();
+    QTest::newRow("a long list of a common text walks the whole column")
+        << "wxy"
+        << "20000" << QStringList{prefix, index, plain} << QString();
+    // 50 006 bytes of pattern, more than SQLite's LIKE takes: each statement
+    // with LIKE fails, the plain one as it would anyway.
+    const QString longPaste = QStringLiteral("wxy") + QString(25000, QChar(0x06A9));
+    QTest::newRow("the candidates' test fails")
+        << longPaste << "25" << QStringList{prefix, index, candidates, plain}
+        << "pattern too complex";
+    QTest::newRow("the walk fails")
+        << longPaste << "1" << QStringList{prefix, index, index, walk, index, candidates, plain}
+        << "pattern too complex";
+}
+
+// Each way through the substring part lists what the plain statement lists,
+// or warns as it does.
+void TrigramTest::plannerSteps()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, warning);
+
+    WorkingDirectory dir;
+    QVERIFY(createDatabase(dir.databasePath(), plannerFixture()));
+    {
+        MessageLog log;
+        Window window;
+        QStringList traced;
+        QCOMPARE(sqlite3_trace_v2(defaultConnectionHandle(), SQLITE_TRACE_STMT, traceStep, &traced),
+                 SQLITE_OK);
+        const QStringList shown = search(&window, Window::English, text, limit);
+        QCOMPARE(sqlite3_trace_v2(defaultConnectionHandle(), 0, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(traced, steps);
+
+        const QList<MessageLog::Entry> warnings = log.warnings();
+        if (warning.isEmpty()) {
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown, expected(Window::English, text, limit.toInt()));
+            QVERIFY(warnings.isEmpty());
+        } else {
+            QCOMPARE(shown, QStringList());
+            QCOMPARE(warnings.size(), 1);
+            QCOMPARE(warnings.first().function, QStringLiteral("void Window::updateSuggestions()"));
+            QVERIFY2(warnings.first().message.contains(warning),
+                     qPrintable(warnings.first().message));
+        }
     }
     removeDefaultConnection();
 }
