@@ -145,6 +145,7 @@ class TrigramTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void sameListsAsLike_data();
     void sameListsAsLike();
     void indexIsConsulted();
@@ -234,6 +235,13 @@ QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const Q
     driver.numberEdit->setText(limit);
     driver.type(text);
     return driver.items();
+}
+
+// A test that fails inside a window's scope skips its own removal of the
+// connection; the next window must still get a connection of its own.
+void TrigramTest::cleanup()
+{
+    removeDefaultConnection();
 }
 
 void TrigramTest::sameListsAsLike_data()
