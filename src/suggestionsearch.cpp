@@ -37,8 +37,8 @@ static_assert(std::size(keys) == Window::Dari + 1, "one key for each search mode
 // some 700 for a list of 25. Walking the whole column costs as much as
 // fetching 20000 to 60000 candidates, so beyond the cap the walk is the
 // safer choice.
-const double candidateCost = 50; // steps of the walk that one candidate costs
-const double modelRows = 1000000;
+const double candidateCost = 50;  // steps of the walk that one candidate costs
+const double modelRows = 1000000; // the size of dictionary the costs were measured on
 const int candidateCap = 20000;
 
 // A long paste is narrowed enough by its first runs.
@@ -210,7 +210,8 @@ SuggestionSearch::throughTrigramIndex(const QString &text, const SubstringTest &
         return std::nullopt;
 
     // So many rows hold every run that the text is most likely common, and
-    // the column's first rows in order then fill the list.
+    // the column's first rows in order then fill the list. The walk reads as
+    // many rows as take as long as the candidates would.
     const std::optional<QStringList> walked = walk(test, int(candidateCost) * enough, limit);
     if (walked && walked->size() == limit)
         return walked;
