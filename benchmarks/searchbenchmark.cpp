@@ -11,6 +11,7 @@
 
 #include "plainsuggestions.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,21 +73,6 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext &, const QString &m
         std::abort();
 }
 
-const char *modeName(Window::SearchMode mode)
-{
-    switch (mode) {
-    case Window::English:
-        return "English";
-    case Window::IPA:
-        return "IPA";
-    case Window::Dari:
-        return "Dari";
-    case Window::Glassman:
-        break;
-    }
-    return "Glassman";
-}
-
 QSqlQuery run(const QString &statement, const QVariantList &values)
 {
     QSqlQuery query;
@@ -99,7 +84,7 @@ QSqlQuery run(const QString &statement, const QVariantList &values)
     return query;
 }
 
-QString sql(const char *pattern, Window::KeyColumn key)
+QString sql(const char *pattern, PlainColumn key)
 {
     return QString::fromLatin1(pattern).arg(QLatin1String(key.table), QLatin1String(key.column));
 }
@@ -137,28 +122,21 @@ class Benchmark
 public:
     Benchmark(Window &window)
         : window(window)
-        , searchEdit(window.findChild<QLineEdit *>(QStringLiteral("searchEdit")))
-        , numberEdit(window.findChild<QLineEdit *>(QStringLiteral("numberEdit")))
-        , comboBox(window.findChild<QComboBox *>(QStringLiteral("comboBox")))
-        , checkBox(window.findChild<QCheckBox *>(QStringLiteral("substringCheckBox")))
-        , list(window.findChild<QListWidget *>(QStringLiteral("listWidget")))
+        , driver(&window)
     {
-        if (!searchEdit || !numberEdit || !comboBox || !checkBox || !list)
+        if (!driver.isValid())
             fail(QStringLiteral("the window lacks a widget it is driven through"));
     }
 
-    void setMode(Window::SearchMode mode) { comboBox->setCurrentIndex(mode); }
+    void setMode(Window::SearchMode mode) { driver.comboBox->setCurrentIndex(mode); }
+    QString modeName(Window::SearchMode mode) const { return driver.comboBox->itemText(mode); }
 
-    void setLimit(int value)
-    {
-        numberEdit->setText(QString::number(value));
-        emit numberEdit->textEdited(numberEdit->text());
-    }
+    void setLimit(int value) { driver.setLimit(QString::number(value)); }
 
     // Values of the key's substring column at random rows, and pieces of them.
     QString randomValue(Window::SearchMode mode)
     {
-        const Window::KeyColumn key = Window::substringColumn(mode);
+        const PlainColumn key = plainSubstringColumn(mode);
         const QString table = QLatin1String(key.table);
         if (!lastRow.contains(table)) {
             QSqlQuery max = run(sql("select max(rowid) from %1", key), {});
@@ -211,8 +189,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        searchEdit->setText(text);
-        emit searchEdit->textEdited(text);
+        driver.type(text);
         if (repaint) {
             QApplication::processEvents();
             window.repaint();
@@ -226,7 +203,7 @@ public:
     double timedKeystroke(Window::SearchMode mode, const QString &text, bool substring, int max,
                           bool repaint)
     {
-        checkBox->setChecked(substring);
+        driver.substringCheckBox->setChecked(substring);
         QApplication::processEvents();
         type(text, repaint);
         check(mode, text, substring, max);
@@ -241,23 +218,21 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        list->setCurrentRow(row);
+        driver.pick(row);
         QApplication::processEvents();
         window.repaint();
         const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (list->currentRow() != row)
+        if (driver.list->currentRow() != row)
             fail(QStringLiteral("picking row %1 did not make it current").arg(row));
         return elapsed;
     }
 
-    int count() const { return list->count(); }
+    int count() const { return driver.list->count(); }
 
 private:
     void check(Window::SearchMode mode, const QString &text, bool substring, int max)
     {
-        QStringList shown;
-        for (int i = 0; i < list->count(); ++i)
-            shown << list->item(i)->text();
+        const QStringList shown = driver.items();
         QString error;
         const QStringList expected = plainSuggestions(mode, text, substring, max, &error);
         if (!error.isEmpty())
@@ -266,7 +241,7 @@ private:
             fail(
                 QStringLiteral("%1 \"%2\"%3, limit %4: the window listed %5 items, the plain "
                                "statements %6; first difference at %7")
-                    .arg(QLatin1String(modeName(mode)), text,
+                    .arg(modeName(mode), text,
                          substring ? QStringLiteral(" with substrings") : QString())
                     .arg(max)
                     .arg(shown.size())
@@ -277,11 +252,7 @@ private:
     }
 
     Window &window;
-    QLineEdit *searchEdit;
-    QLineEdit *numberEdit;
-    QComboBox *comboBox;
-    QCheckBox *checkBox;
-    QListWidget *list;
+    WindowDriver driver;
     QHash<QString, qint64> lastRow;
     std::mt19937_64 random{20261216};
 };
@@ -399,10 +370,9 @@ int main(int argc, char *argv[])
                 << bench.timedKeystroke(mode, text, true, largestLimit, true);
         }
 
-        printRow({QLatin1String(modeName(mode)), prefix.cell(), shortSubstring.cell(),
-                  substring.cell(), pick.cell(), longPrefix.cell(), longKeystroke.cell(),
-                  longSubstring.cell(), longPick.cell(),
-                  QString::number(longKeystroke.items / longListTexts)});
+        printRow({bench.modeName(mode), prefix.cell(), shortSubstring.cell(), substring.cell(),
+                  pick.cell(), longPrefix.cell(), longKeystroke.cell(), longSubstring.cell(),
+                  longPick.cell(), QString::number(longKeystroke.items / longListTexts)});
         out() << "          slowest substring text: \"" << slowest << "\", "
               << QString::number(slowestTime, 'f', 1) << " ms\n";
     }

@@ -20,16 +20,6 @@ public:
         Dari
     };
 
-    // Where a search key's suggestions come from: the prefix part lists the
-    // column's values in order, the substring part its distinct values.
-    struct KeyColumn
-    {
-        const char *table;
-        const char *column;
-    };
-    static KeyColumn prefixColumn(SearchMode mode);
-    static KeyColumn substringColumn(SearchMode mode);
-
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
 

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-class QListWidget;
 class QWidget;
 struct sqlite3;
 
@@ -22,9 +21,6 @@ bool createDatabase(const QString &path, const QStringList &statements);
 // The SHA-256 of a file's bytes, or an empty array when it cannot be read:
 // shows that the program left a file as it was.
 QByteArray fileHash(const QString &path);
-
-// The texts of a list's items, in order.
-QStringList itemTexts(const QListWidget *list);
 
 // Collects everything written to Qt's message log while it lives, and passes
 // each message on, so that it still reaches the test log.

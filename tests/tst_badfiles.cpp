@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTextEdit>
@@ -245,27 +245,24 @@ void BadFilesTest::session()
     {
         Window window;
         QVERIFY(!window.hasStartupFailed());
-        auto *searchEdit = window.findChild<QLineEdit *>("searchEdit");
-        auto *comboBox = window.findChild<QComboBox *>("comboBox");
-        auto *list = window.findChild<QListWidget *>("listWidget");
-        auto *view = window.findChild<QTextEdit *>("textEdit");
-        window.findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+        WindowDriver driver(&window);
+        driver.substringCheckBox->setChecked(true);
 
         const QStringList texts = {"ho", "xɑ", "kh", "خا"};
         for (int mode = 0; mode < texts.size(); ++mode) {
-            searchEdit->clear();
-            comboBox->setCurrentIndex(mode);
-            searchEdit->setText(texts.at(mode));
-            emit searchEdit->textEdited(texts.at(mode));
-            QVERIFY(list->count() <= 25);
+            driver.searchEdit->clear();
+            driver.comboBox->setCurrentIndex(mode);
+            driver.type(texts.at(mode));
+            const QStringList suggestions = driver.items();
+            QVERIFY(suggestions.size() <= 25);
             QStringList items;
-            for (int i = 0; i < list->count(); ++i) {
-                list->setCurrentRow(i);
+            for (int i = 0; i < suggestions.size(); ++i) {
+                driver.pick(i);
                 items << QStringLiteral("%1[%2]")
-                             .arg(shortened(list->item(i)->text()))
-                             .arg(view->toHtml().count(QLatin1String("<table")));
+                             .arg(shortened(suggestions.at(i)))
+                             .arg(driver.view->toHtml().count(QLatin1String("<table")));
             }
-            parts << comboBox->currentText() + QLatin1Char(':')
+            parts << driver.comboBox->currentText() + QLatin1Char(':')
                          + (items.isEmpty() ? QString() : QLatin1Char(' ') + items.join(", "));
         }
 

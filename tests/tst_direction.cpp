@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -127,11 +128,11 @@ void tst_Direction::drawnEdge()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto *comboBox = window.findChild<QComboBox *>(QStringLiteral("comboBox"));
-    auto *searchEdit = window.findChild<QLineEdit *>(QStringLiteral("searchEdit"));
-    auto *listWidget = window.findChild<QListWidget *>(QStringLiteral("listWidget"));
-    QVERIFY(comboBox && searchEdit && listWidget);
-    comboBox->setCurrentIndex(key);
+    const WindowDriver driver(&window);
+    QVERIFY(driver.isValid());
+    QLineEdit *searchEdit = driver.searchEdit;
+    QListWidget *listWidget = driver.list;
+    driver.comboBox->setCurrentIndex(key);
     // Typed as a user types it, so the list follows; the cursor is hidden
     // so that only the text leaves ink.
     for (const QChar c : text)
@@ -139,8 +140,7 @@ void tst_Direction::drawnEdge()
     searchEdit->setCursorPosition(0);
     searchEdit->clearFocus();
     QCOMPARE(searchEdit->text(), text);
-    QCOMPARE(listWidget->count(), 1);
-    QCOMPARE(listWidget->item(0)->text(), text);
+    QCOMPARE(driver.items(), QStringList{text});
 
     // The list lays its items out on a zero timer.
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,8 +70,7 @@ private:
 
     WorkingDirectory *dir = nullptr;
     Window *window = nullptr;
-    QTextEdit *view = nullptr;
-    QComboBox *comboBox = nullptr;
+    WindowDriver *driver = nullptr;
 };
 
 void EntryTest::init()
@@ -79,12 +79,13 @@ void EntryTest::init()
     QVERIFY(createDatabase(dir->databasePath(), dictionary));
     window = new Window;
     QVERIFY(!window->hasStartupFailed());
-    view = window->findChild<QTextEdit *>("textEdit");
-    comboBox = window->findChild<QComboBox *>("comboBox");
+    driver = new WindowDriver(window);
+    QVERIFY(driver->isValid());
 }
 
 void EntryTest::cleanup()
 {
+    delete driver;
     delete window;
     removeDefaultConnection();
     delete dir;
@@ -98,7 +99,7 @@ void EntryTest::show(const QString &text)
 QString EntryTest::rendered(const QString &html) const
 {
     QTextEdit reference;
-    reference.setFont(view->font());
+    reference.setFont(driver->view->font());
     reference.setHtml(html);
     return reference.toHtml();
 }
@@ -136,42 +137,38 @@ void EntryTest::entries()
     QFETCH(QString, expected);
 
     MessageLog log;
-    comboBox->setCurrentIndex(mode);
+    driver->comboBox->setCurrentIndex(mode);
     show(text);
-    QCOMPARE(view->toHtml(), rendered(expected));
+    QCOMPARE(driver->view->toHtml(), rendered(expected));
     QVERIFY(log.warnings().isEmpty());
 }
 
 void EntryTest::pickingFromTheList()
 {
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    searchEdit->setText(QStringLiteral("ho"));
-    emit searchEdit->textEdited(searchEdit->text());
-    QCOMPARE(list->count(), 2);
-    list->setCurrentRow(1);
-    QCOMPARE(list->currentItem()->text(), QStringLiteral("house"));
-    QCOMPARE(view->toHtml(),
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList({"home", "house"}));
+    driver->pick(1);
+    QCOMPARE(driver->list->currentItem()->text(), QStringLiteral("house"));
+    QCOMPARE(driver->view->toHtml(),
              rendered(table("xɑna", "khaana", "house, home") + table("manzel", "manzel", "house")));
 
     // A new search clears the list, and with it the entry.
-    searchEdit->setText(QStringLiteral("hom"));
-    emit searchEdit->textEdited(searchEdit->text());
-    QCOMPARE(list->currentItem(), nullptr);
-    QVERIFY(view->toPlainText().isEmpty());
+    driver->type(QStringLiteral("hom"));
+    QCOMPARE(driver->list->currentItem(), nullptr);
+    QVERIFY(driver->view->toPlainText().isEmpty());
 }
 
 void EntryTest::viewStates()
 {
-    QVERIFY(view->toPlainText().startsWith(QLatin1String("Welcome")));
+    QVERIFY(driver->view->toPlainText().startsWith(QLatin1String("Welcome")));
     show(QStringLiteral("home"));
-    QVERIFY(view->toPlainText().contains(QLatin1String("khaana")));
+    QVERIFY(driver->view->toPlainText().contains(QLatin1String("khaana")));
 
     // An empty text needs no database: it must not even reach it.
     QVERIFY(createDatabase(dir->databasePath(), {"drop table dari"}));
     MessageLog log;
     show(QString());
-    QCOMPARE(view->toHtml(), rendered(QStringLiteral("<html></html>")));
+    QCOMPARE(driver->view->toHtml(), rendered(QStringLiteral("<html></html>")));
     QVERIFY(log.warnings().isEmpty());
 }
 
@@ -204,14 +201,14 @@ void EntryTest::entryStatementFails()
     QFETCH(QString, found);
     QFETCH(QString, statement);
 
-    comboBox->setCurrentIndex(mode);
+    driver->comboBox->setCurrentIndex(mode);
     show(found);
-    QVERIFY(!view->toPlainText().isEmpty());
+    QVERIFY(!driver->view->toPlainText().isEmpty());
 
     QVERIFY(createDatabase(dir->databasePath(), {"drop view dic", "drop table dari"}));
     MessageLog log;
     show(QStringLiteral("sad"));
-    QVERIFY(view->toPlainText().isEmpty());
+    QVERIFY(driver->view->toPlainText().isEmpty());
     const QList<MessageLog::Entry> warnings = log.warnings();
     QCOMPARE(warnings.size(), 1);
     const MessageLog::Entry warning = warnings.first();
@@ -227,10 +224,10 @@ void EntryTest::equivalentsStatementFails()
 {
     QVERIFY(createDatabase(dir->databasePath(), {"drop table lr"}));
     MessageLog log;
-    comboBox->setCurrentIndex(2);
+    driver->comboBox->setCurrentIndex(2);
     show(QStringLiteral("sad"));
 
-    QCOMPARE(view->toHtml(), rendered(table("sad", "sad", "") + table("sad", "sad", "")));
+    QCOMPARE(driver->view->toHtml(), rendered(table("sad", "sad", "") + table("sad", "sad", "")));
     const QList<MessageLog::Entry> warnings = log.warnings();
     QCOMPARE(warnings.size(), 2);
     for (const MessageLog::Entry &warning : warnings) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,11 +47,11 @@ private slots:
     void deleted();
 
 private:
-    void type(const QString &text);
-    QStringList items() const;
+    void open();
 
     WorkingDirectory *dir = nullptr;
     Window *window = nullptr;
+    WindowDriver *driver = nullptr;
 };
 
 void FileChangesTest::init()
@@ -60,22 +61,19 @@ void FileChangesTest::init()
 
 void FileChangesTest::cleanup()
 {
+    delete driver;
+    driver = nullptr;
     delete window;
     window = nullptr;
     removeDefaultConnection();
     delete dir;
 }
 
-void FileChangesTest::type(const QString &text)
+void FileChangesTest::open()
 {
-    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    searchEdit->setText(text);
-    emit searchEdit->textEdited(text);
-}
-
-QStringList FileChangesTest::items() const
-{
-    return itemTexts(window->findChild<QListWidget *>("listWidget"));
+    window = new Window;
+    driver = new WindowDriver(window);
+    QVERIFY(driver->isValid());
 }
 
 void FileChangesTest::longSessionWritesNothing()
@@ -84,11 +82,7 @@ void FileChangesTest::longSessionWritesNothing()
     const QByteArray hash = fileHash(dir->databasePath());
     const QDateTime modified = QFileInfo(dir->databasePath()).lastModified();
 
-    window = new Window;
-    auto *comboBox = window->findChild<QComboBox *>("comboBox");
-    auto *checkBox = window->findChild<QCheckBox *>("substringCheckBox");
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    auto *view = window->findChild<QTextEdit *>("textEdit");
+    open();
     MessageLog log;
     MessageBoxAnswerer answerer;
 
@@ -100,20 +94,20 @@ void FileChangesTest::longSessionWritesNothing()
                                  {"خانه", "آب", "چشم"}};
     int picked = 0;
     for (int mode = 0; mode < 4; ++mode) {
-        comboBox->setCurrentIndex(mode);
+        driver->comboBox->setCurrentIndex(mode);
         for (bool substring : {false, true}) {
-            checkBox->setChecked(substring);
+            driver->substringCheckBox->setChecked(substring);
             for (const QString &word : words[mode]) {
                 for (int length = 1; length <= word.size(); ++length) {
-                    type(word.left(length));
-                    for (int i = 0; i < list->count(); ++i) {
-                        list->setCurrentRow(i);
+                    driver->type(word.left(length));
+                    for (int i = 0; i < driver->list->count(); ++i) {
+                        driver->pick(i);
                         ++picked;
                     }
                 }
-                QVERIFY2(list->count() > 0, qPrintable(word));
-                list->setCurrentRow(0);
-                QVERIFY(view->toHtml().contains(QLatin1String("<table")));
+                QVERIFY2(driver->list->count() > 0, qPrintable(word));
+                driver->pick(0);
+                QVERIFY(driver->view->toHtml().contains(QLatin1String("<table")));
             }
         }
     }
@@ -123,6 +117,8 @@ void FileChangesTest::longSessionWritesNothing()
     QVERIFY(picked > 500);
     QVERIFY(log.warnings().isEmpty());
 
+    delete driver;
+    driver = nullptr;
     delete window;
     window = nullptr;
     QCOMPARE(fileHash(dir->databasePath()), hash);
@@ -133,8 +129,8 @@ void FileChangesTest::longSessionWritesNothing()
 void FileChangesTest::lockedByAnotherProcess()
 {
     QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
-    window = new Window;
-    window->findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+    open();
+    driver->substringCheckBox->setChecked(true);
     // How long SQLite waits for a lock is the driver's setting, five seconds;
     // what the program promises comes after the wait.
     QCOMPARE(sqlite3_busy_timeout(defaultConnectionHandle(), 0), SQLITE_OK);
@@ -150,8 +146,8 @@ void FileChangesTest::lockedByAnotherProcess()
 
     // One warning for the search that failed, and no suggestions.
     MessageLog log;
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList());
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList());
     QCOMPARE(log.warnings().size(), 1);
     QCOMPARE(log.warnings().first().function, QStringLiteral("void Window::updateSuggestions()"));
 
@@ -161,8 +157,8 @@ void FileChangesTest::lockedByAnotherProcess()
     QCOMPARE(writer.exitCode(), 0);
 
     // The window answers the next search, and the other program's row shows.
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList({"house", "housework"}));
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList({"house", "housework"}));
     QCOMPARE(log.warnings().size(), 1);
 }
 
@@ -174,9 +170,9 @@ void FileChangesTest::rewrittenInPlace()
     // real edit has.
     const QString other = dir->path() + QStringLiteral("/other.db");
     QVERIFY(createDatabase(other, oneWord("home") << "insert into english values (2, 'hope')"));
-    window = new Window;
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList{"house"});
+    open();
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList{"house"});
 
     // Overwriting the same file, as a copy over it does.
     QFile source(other);
@@ -186,8 +182,8 @@ void FileChangesTest::rewrittenInPlace()
     target.write(source.readAll());
     target.close();
 
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList({"home", "hope"}));
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList({"home", "hope"}));
 }
 
 void FileChangesTest::replacedByRename()
@@ -195,9 +191,9 @@ void FileChangesTest::replacedByRename()
     QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
     const QString other = dir->path() + QStringLiteral("/other.db");
     QVERIFY(createDatabase(other, oneWord("home")));
-    window = new Window;
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList{"house"});
+    open();
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList{"house"});
 
     // A file renamed over the dictionary, as orvantis-build leaves it, is a
     // new file: the open connection goes on reading the one it opened, whole
@@ -206,22 +202,22 @@ void FileChangesTest::replacedByRename()
                         QFile::encodeName(dir->databasePath()).constData())
             == 0);
     MessageLog log;
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList{"house"});
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList{"house"});
     QVERIFY(log.warnings().isEmpty());
 }
 
 void FileChangesTest::deleted()
 {
     QVERIFY(createDatabase(dir->databasePath(), oneWord("house")));
-    window = new Window;
-    type(QStringLiteral("ho"));
-    QCOMPARE(items(), QStringList{"house"});
+    open();
+    driver->type(QStringLiteral("ho"));
+    QCOMPARE(driver->items(), QStringList{"house"});
 
     QVERIFY(QFile::remove(dir->databasePath()));
     MessageLog log;
-    type(QStringLiteral("hou"));
-    QCOMPARE(items(), QStringList{"house"});
+    driver->type(QStringLiteral("hou"));
+    QCOMPARE(driver->items(), QStringList{"house"});
     QVERIFY(log.warnings().isEmpty());
     QVERIFY(!QFile::exists(dir->databasePath()));
 }

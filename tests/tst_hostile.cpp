@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -75,6 +75,7 @@ private:
     WorkingDirectory *dir = nullptr;
     QByteArray hash;
     Window *window = nullptr;
+    WindowDriver *driver = nullptr;
 };
 
 void HostileTextTest::initTestCase()
@@ -84,11 +85,14 @@ void HostileTextTest::initTestCase()
     hash = fileHash(dir->databasePath());
     window = new Window;
     QVERIFY(!window->hasStartupFailed());
-    window->findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+    driver = new WindowDriver(window);
+    QVERIFY(driver->isValid());
+    driver->substringCheckBox->setChecked(true);
 }
 
 void HostileTextTest::cleanupTestCase()
 {
+    delete driver;
     delete window;
     removeDefaultConnection();
     QCOMPARE(fileHash(dir->databasePath()), hash);
@@ -138,18 +142,13 @@ void HostileTextTest::search()
     QFETCH(QStringList, expected);
     QFETCH(bool, patternTooLong);
 
-    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    auto *comboBox = window->findChild<QComboBox *>("comboBox");
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    auto *view = window->findChild<QTextEdit *>("textEdit");
-
+    QComboBox *comboBox = driver->comboBox;
     for (int mode = 0; mode < comboBox->count(); ++mode) {
         comboBox->setCurrentIndex(mode);
         MessageLog log;
-        searchEdit->setText(text);
-        emit searchEdit->textEdited(text);
+        driver->type(text);
 
-        QVERIFY2(itemTexts(list) == expected, qPrintable(comboBox->currentText()));
+        QVERIFY2(driver->items() == expected, qPrintable(comboBox->currentText()));
 
         const QList<MessageLog::Entry> warnings = log.warnings();
         QCOMPARE(warnings.size(), patternTooLong ? 1 : 0);
@@ -157,26 +156,25 @@ void HostileTextTest::search()
             QVERIFY(warnings.first().message.contains(QLatin1String("pattern too complex")));
 
         // Each suggestion leads to its entry; the text itself to none or one.
-        for (int i = 0; i < list->count(); ++i) {
-            list->setCurrentRow(i);
-            QCOMPARE(view->toHtml().count(QLatin1String("<table")), 1);
+        for (int i = 0; i < expected.size(); ++i) {
+            driver->pick(i);
+            QCOMPARE(driver->view->toHtml().count(QLatin1String("<table")), 1);
         }
         QVERIFY(QMetaObject::invokeMethod(window, "updateDefinition", Q_ARG(QString, text)));
-        QVERIFY(view->toHtml().count(QLatin1String("<table")) <= 1);
+        QVERIFY(driver->view->toHtml().count(QLatin1String("<table")) <= 1);
         QCOMPARE(log.warnings().size(), patternTooLong ? 1 : 0);
     }
 }
 
 void HostileTextTest::pasteIsCutToTheFieldLength()
 {
-    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    window->findChild<QComboBox *>("comboBox")->setCurrentIndex(0);
+    QLineEdit *searchEdit = driver->searchEdit;
+    driver->comboBox->setCurrentIndex(0);
     searchEdit->clear();
     searchEdit->insert(longLatin + QStringLiteral("aaaa"));
     QCOMPARE(searchEdit->text(), longLatin);
     emit searchEdit->textEdited(searchEdit->text());
-    QCOMPARE(list->count(), 1);
+    QCOMPARE(driver->items(), QStringList{longLatin});
 }
 
 QTEST_MAIN(HostileTextTest)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -146,17 +146,17 @@ void SampleTest::windowStatementsUseIndexes()
         QCOMPARE(sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, &statements),
                  SQLITE_OK);
 
-        window.findChild<QComboBox *>("comboBox")->setCurrentIndex(mode);
-        window.findChild<QCheckBox *>("substringCheckBox")->setChecked(substring);
-        auto *searchEdit = window.findChild<QLineEdit *>("searchEdit");
+        WindowDriver driver(&window);
+        driver.comboBox->setCurrentIndex(mode);
+        driver.substringCheckBox->setChecked(substring);
         for (const uint c : text.toUcs4())
-            QTest::sendKeyEvent(QTest::Press, searchEdit, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                                Qt::NoModifier);
-        QCOMPARE(searchEdit->text(), text);
-        auto *list = window.findChild<QListWidget *>("listWidget");
-        for (int i = 0; i < list->count(); ++i)
-            list->setCurrentRow(i);
-        QCOMPARE(list->count() > 0, found);
+            QTest::sendKeyEvent(QTest::Press, driver.searchEdit, Qt::Key_unknown,
+                                QString::fromUcs4(&c, 1), Qt::NoModifier);
+        QCOMPARE(driver.searchEdit->text(), text);
+        const int count = driver.items().size();
+        for (int i = 0; i < count; ++i)
+            driver.pick(i);
+        QCOMPARE(count > 0, found);
     }
     removeDefaultConnection();
     QVERIFY2(statements.size() >= text.toUcs4().size(), qPrintable(statements.join('\n')));
@@ -234,10 +234,9 @@ void SampleTest::dariSearch()
     MessageLog log;
     {
         Window window;
-        auto *searchEdit = window.findChild<QLineEdit *>("searchEdit");
-        auto *list = window.findChild<QListWidget *>("listWidget");
-        auto *view = window.findChild<QTextEdit *>("textEdit");
-        window.findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
+        WindowDriver driver(&window);
+        QLineEdit *searchEdit = driver.searchEdit;
+        driver.substringCheckBox->setChecked(true);
         QTest::keyRelease(&window, Qt::Key_F4);
         QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
 
@@ -249,25 +248,24 @@ void SampleTest::dariSearch()
 
         // The word and the words that begin with it, then the words that
         // hold it further in: kitchen, library, hospital...
-        QVERIFY(list->count() >= 4);
-        QCOMPARE(list->item(0)->text(), word);
+        const QStringList items = driver.items();
+        QVERIFY(items.size() >= 4);
+        QCOMPARE(items.first(), word);
         int i = 1;
-        while (i < list->count() && list->item(i)->text().startsWith(word))
+        while (i < items.size() && items.at(i).startsWith(word))
             ++i;
-        QStringList further;
-        for (; i < list->count(); ++i) {
-            QVERIFY2(list->item(i)->text().indexOf(word) > 0, qPrintable(list->item(i)->text()));
-            further << list->item(i)->text();
-        }
+        const QStringList further = items.mid(i);
+        for (const QString &item : further)
+            QVERIFY2(item.indexOf(word) > 0, qPrintable(item));
         QVERIFY(further.size() >= 3);
         QStringList sorted = further;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
         QCOMPARE(further, sorted);
 
-        for (int i = 0; i < list->count(); ++i) {
-            list->setCurrentRow(i);
-            QCOMPARE(view->toHtml().count(QLatin1String("<table")), 1);
+        for (int i = 0; i < items.size(); ++i) {
+            driver.pick(i);
+            QCOMPARE(driver.view->toHtml().count(QLatin1String("<table")), 1);
         }
         QTest::keyRelease(&window, Qt::Key_F1);
         QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);

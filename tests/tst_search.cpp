@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,16 +105,9 @@ private slots:
     void failingSubstringKeepsPrefixItems();
 
 private:
-    void type(const QString &text);
-    QStringList items() const;
-
     WorkingDirectory *dir = nullptr;
     Window *window = nullptr;
-    QLineEdit *searchEdit = nullptr;
-    QLineEdit *numberEdit = nullptr;
-    QComboBox *comboBox = nullptr;
-    QCheckBox *checkBox = nullptr;
-    QListWidget *list = nullptr;
+    WindowDriver *driver = nullptr;
 };
 
 void SearchTest::init()
@@ -122,30 +116,16 @@ void SearchTest::init()
     QVERIFY(createDatabase(dir->databasePath(), dictionary()));
     window = new Window;
     QVERIFY(!window->hasStartupFailed());
-    searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    numberEdit = window->findChild<QLineEdit *>("numberEdit");
-    comboBox = window->findChild<QComboBox *>("comboBox");
-    checkBox = window->findChild<QCheckBox *>("substringCheckBox");
-    list = window->findChild<QListWidget *>("listWidget");
+    driver = new WindowDriver(window);
+    QVERIFY(driver->isValid());
 }
 
 void SearchTest::cleanup()
 {
+    delete driver;
     delete window;
     removeDefaultConnection();
     delete dir;
-}
-
-// As the user's edit arrives: the text changes, then textEdited fires.
-void SearchTest::type(const QString &text)
-{
-    searchEdit->setText(text);
-    emit searchEdit->textEdited(text);
-}
-
-QStringList SearchTest::items() const
-{
-    return itemTexts(list);
 }
 
 void SearchTest::suggestions_data()
@@ -216,11 +196,11 @@ void SearchTest::suggestions()
     QFETCH(QStringList, expected);
 
     MessageLog log;
-    comboBox->setCurrentIndex(mode);
-    checkBox->setChecked(substring);
-    numberEdit->setText(limit);
-    type(text);
-    QCOMPARE(items(), expected);
+    driver->comboBox->setCurrentIndex(mode);
+    driver->substringCheckBox->setChecked(substring);
+    driver->numberEdit->setText(limit);
+    driver->type(text);
+    QCOMPARE(driver->items(), expected);
     QVERIFY(log.warnings().isEmpty());
 }
 
@@ -235,27 +215,26 @@ void SearchTest::limitWithoutWarning()
 {
     QFETCH(QString, limit);
     MessageLog log;
-    checkBox->setChecked(true);
-    type(QStringLiteral("ab"));
-    QVERIFY(list->count() > 0);
+    driver->substringCheckBox->setChecked(true);
+    driver->type(QStringLiteral("ab"));
+    QVERIFY(driver->list->count() > 0);
 
-    numberEdit->setText(limit);
-    emit numberEdit->textEdited(limit);
-    QCOMPARE(list->count(), 0);
+    driver->setLimit(limit);
+    QCOMPARE(driver->list->count(), 0);
     QVERIFY(log.warnings().isEmpty());
 }
 
 void SearchTest::emptyTextRunsNoQuery()
 {
-    type(QStringLiteral("ab"));
-    QVERIFY(list->count() > 0);
+    driver->type(QStringLiteral("ab"));
+    QVERIFY(driver->list->count() > 0);
     // A query on a dropped table would warn; an empty text must not get that far.
     QVERIFY(createDatabase(dir->databasePath(), {"drop table english"}));
     MessageLog log;
-    type(QString());
-    QCOMPARE(list->count(), 0);
-    comboBox->setCurrentIndex(1);
-    QCOMPARE(list->count(), 0);
+    driver->type(QString());
+    QCOMPARE(driver->list->count(), 0);
+    driver->comboBox->setCurrentIndex(1);
+    QCOMPARE(driver->list->count(), 0);
     QVERIFY(log.warnings().isEmpty());
 }
 
@@ -264,19 +243,19 @@ void SearchTest::listIsAtTopWithNothingCurrent()
     window->resize(400, 200);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    checkBox->setChecked(true);
-    type(QStringLiteral("qq"));
-    QCOMPARE(list->count(), 25);
-    QScrollBar *scrollBar = list->verticalScrollBar();
+    driver->substringCheckBox->setChecked(true);
+    driver->type(QStringLiteral("qq"));
+    QCOMPARE(driver->list->count(), 25);
+    QScrollBar *scrollBar = driver->list->verticalScrollBar();
     QTRY_VERIFY(scrollBar->maximum() > 0);
-    list->setCurrentRow(20);
+    driver->pick(20);
     scrollBar->setValue(scrollBar->maximum());
 
-    type(QStringLiteral("aqq"));
-    QCOMPARE(list->count(), 20);
+    driver->type(QStringLiteral("aqq"));
+    QCOMPARE(driver->list->count(), 20);
     QCOMPARE(scrollBar->value(), 0);
-    QCOMPARE(list->currentItem(), nullptr);
-    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(driver->list->currentItem(), nullptr);
+    QVERIFY(driver->list->selectedItems().isEmpty());
 }
 
 void SearchTest::searchMode()
@@ -284,11 +263,11 @@ void SearchTest::searchMode()
     const QList<Window::SearchMode> expected = {Window::English, Window::IPA, Window::Glassman,
                                                 Window::Dari};
     for (int i = 0; i < expected.size(); ++i) {
-        comboBox->setCurrentIndex(i);
+        driver->comboBox->setCurrentIndex(i);
         QCOMPARE(window->searchMode(), expected.at(i));
     }
-    comboBox->addItem(QStringLiteral("english"));
-    comboBox->setCurrentIndex(comboBox->count() - 1);
+    driver->comboBox->addItem(QStringLiteral("english"));
+    driver->comboBox->setCurrentIndex(driver->comboBox->count() - 1);
     QCOMPARE(window->searchMode(), Window::Glassman);
 }
 
@@ -325,49 +304,50 @@ void SearchTest::functionKeys()
     QFETCH(QStringList, expected);
 
     // Start away from English so that every key has something to change.
-    comboBox->setCurrentIndex(key == Qt::Key_F1 ? 2 : 0);
-    type(QStringLiteral("ab"));
+    driver->comboBox->setCurrentIndex(key == Qt::Key_F1 ? 2 : 0);
+    driver->type(QStringLiteral("ab"));
 
     QKeyEvent event(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(),
                     autoRepeat);
     QApplication::sendEvent(window, &event);
-    QCOMPARE(comboBox->currentIndex(), index < 0 ? 0 : index);
-    QCOMPARE(items(), expected);
-    QCOMPARE(searchEdit->text(), QStringLiteral("ab"));
+    QCOMPARE(driver->comboBox->currentIndex(), index < 0 ? 0 : index);
+    QCOMPARE(driver->items(), expected);
+    QCOMPARE(driver->searchEdit->text(), QStringLiteral("ab"));
 }
 
 void SearchTest::currentModeKeyRunsNoSearch()
 {
-    type(QStringLiteral("ab"));
+    driver->type(QStringLiteral("ab"));
     // A search would clear the list and so drop this item.
-    list->addItem(QStringLiteral("marker"));
+    driver->list->addItem(QStringLiteral("marker"));
     QTest::keyRelease(window, Qt::Key_F1);
-    QCOMPARE(items().last(), QStringLiteral("marker"));
+    QCOMPARE(driver->items().last(), QStringLiteral("marker"));
     QTest::keyRelease(window, Qt::Key_F2);
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(driver->list->count(), 0);
 }
 
 void SearchTest::dariFieldIsRightAligned()
 {
-    type(QStringLiteral("خان"));
-    QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    driver->type(QStringLiteral("خان"));
+    QCOMPARE(driver->searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     QTest::keyRelease(window, Qt::Key_F4);
-    QCOMPARE(searchEdit->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    QCOMPARE(items(), QStringList({"خانم", "خانه"}));
+    QCOMPARE(driver->searchEdit->alignment(),
+             Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    QCOMPARE(driver->items(), QStringList({"خانم", "خانه"}));
     QTest::keyRelease(window, Qt::Key_F2);
-    QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(driver->searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     QTest::keyRelease(window, Qt::Key_F1);
-    QCOMPARE(searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-    QCOMPARE(searchEdit->text(), QStringLiteral("خان"));
+    QCOMPARE(driver->searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(driver->searchEdit->text(), QStringLiteral("خان"));
 }
 
 void SearchTest::missingTable()
 {
     QVERIFY(createDatabase(dir->databasePath(), {"drop table english"}));
     MessageLog log;
-    checkBox->setChecked(true);
-    type(QStringLiteral("ab"));
-    QCOMPARE(list->count(), 0);
+    driver->substringCheckBox->setChecked(true);
+    driver->type(QStringLiteral("ab"));
+    QCOMPARE(driver->list->count(), 0);
     const QList<MessageLog::Entry> warnings = log.warnings();
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings.first().function, QStringLiteral("void Window::updateSuggestions()"));
@@ -376,9 +356,9 @@ void SearchTest::missingTable()
     QVERIFY(warnings.first().message.startsWith(QLatin1String("QSqlError(")));
 
     // The other keys still work.
-    comboBox->setCurrentIndex(2);
-    type(QStringLiteral("sa"));
-    QCOMPARE(items(), QStringList({"sad", "sad"}));
+    driver->comboBox->setCurrentIndex(2);
+    driver->type(QStringLiteral("sa"));
+    QCOMPARE(driver->items(), QStringList({"sad", "sad"}));
     QCOMPARE(log.warnings().size(), 1);
 }
 
@@ -390,13 +370,13 @@ void SearchTest::failingSubstringKeepsPrefixItems()
                                                  "insert into dic values ('خانه'), ('خانم')",
                                                  "alter table dari drop column dari"}));
     MessageLog log;
-    comboBox->setCurrentIndex(3);
-    checkBox->setChecked(true);
-    type(QStringLiteral("خان"));
-    QCOMPARE(items(), QStringList({"خانم", "خانه"}));
+    driver->comboBox->setCurrentIndex(3);
+    driver->substringCheckBox->setChecked(true);
+    driver->type(QStringLiteral("خان"));
+    QCOMPARE(driver->items(), QStringList({"خانم", "خانه"}));
     QCOMPARE(log.warnings().size(), 1);
     QCOMPARE(log.warnings().first().function, QStringLiteral("void Window::updateSuggestions()"));
-    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(driver->list->verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(SearchTest)

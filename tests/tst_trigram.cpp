@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionaryschema.h"
 #include "plainsuggestions.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <random>
+
+#include <sqlite3.h>
 
 // Substring suggestions found through the trigram indexes are the ones the
 // plain LIKE statement gives, on a file with the indexes and on one without.
@@ -41,28 +44,11 @@ QString quoted(QString value)
            + QLatin1Char('\'');
 }
 
-// The statements of trigram.sql, less the comments.
-QStringList trigramStatements()
-{
-    QFile file(QFINDTESTDATA("../schema/trigram.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        text += line.left(line.indexOf(QLatin1String("--"))) + QLatin1Char('\n');
-    QStringList statements;
-    for (const QString &statement : text.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            statements << statement.trimmed();
-    }
-    return statements;
-}
-
 // The sample dictionary with the extra values in every column, and with the
 // trigram indexes or without them, whatever the builder wrote.
 QStringList fixture(bool withIndex)
 {
-    const QStringList trigram = trigramStatements();
+    const QStringList trigram = DictionarySchema::trigramStatements();
     QStringList statements;
     const QRegularExpression table(QStringLiteral("create virtual table (\\w+)"));
     for (const QString &statement : trigram) {
@@ -112,6 +98,46 @@ QStringList column(const QString &statement, const QVariantList &values)
     return result;
 }
 
+// What each statement that the window starts does, as SQLite's trace on its
+// connection reports them: the prefix part, a look-up in the trigram index,
+// the test of its candidates, the walk through the first values in order or
+// the plain statement. The index's statements on its own tables, which name
+// the schema 'main', are left out.
+int traceStep(unsigned, void *steps, void *statement, void *)
+{
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+    if (sql.contains(QLatin1String("'main'.")))
+        return 0;
+    QString step = QStringLiteral("prefix");
+    if (sql.contains(QLatin1String("json_each")))
+        step = QStringLiteral("candidates");
+    else if (sql.contains(QLatin1String(" match ")))
+        step = QStringLiteral("index");
+    else if (sql.contains(QLatin1String("from (select")))
+        step = QStringLiteral("walk");
+    else if (sql.startsWith(QLatin1String("select distinct")))
+        step = QStringLiteral("plain");
+    static_cast<QStringList *>(steps)->append(step);
+    return 0;
+}
+
+// English values whose runs of three characters the index finds in more
+// rows than hold the texts of the planner's table, and more rows than a
+// short walk reads before it reaches those that do.
+QStringList plannerFixture()
+{
+    const QString numbers = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
+    return DictionarySchema::statements()
+           << numbers.arg(20000)
+                  + "insert into english (english) select printf('a wxy xyz %05d', i) from n"
+           << numbers.arg(200) + "insert into english (english) select 'c pqr qrs ' || i from n"
+           << numbers.arg(300) + "insert into english (english) select 'abc def efg ' || i from n"
+           << numbers.arg(200) + "insert into english (english) select 'b wxyکککک ' || i from n"
+           << "insert into english (english) values ('zpqrs'), ('zwxyz'), ('xabcdefg')"
+           << DictionarySchema::trigramStatements();
+}
+
 } // namespace
 
 class TrigramTest : public QObject
@@ -119,13 +145,15 @@ class TrigramTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void cleanup();
     void sameListsAsLike_data();
     void sameListsAsLike();
     void indexIsConsulted();
     void brokenUtf8MatchesAsLikeReadsIt_data();
     void brokenUtf8MatchesAsLikeReadsIt();
     void unreadableIndexIsPassedOver();
+    void plannerSteps_data();
+    void plannerSteps();
 
 private:
     QStringList expected(Window::SearchMode mode, const QString &text, int limit) const;
@@ -136,12 +164,6 @@ private:
 
     std::mt19937 random{1216};
 };
-
-void TrigramTest::initTestCase()
-{
-    if (trigramStatements().isEmpty())
-        QSKIP("schema/trigram.sql is not beside the tests");
-}
 
 bool TrigramTest::copySample(const QString &path, bool withIndex) const
 {
@@ -166,7 +188,7 @@ QStringList TrigramTest::expected(Window::SearchMode mode, const QString &text, 
 // a wildcard put in.
 QStringList TrigramTest::texts(Window::SearchMode mode)
 {
-    const Window::KeyColumn key = Window::substringColumn(mode);
+    const PlainColumn key = plainSubstringColumn(mode);
     const QStringList values = column(QStringLiteral("select %2 from %1")
                                           .arg(QLatin1String(key.table), QLatin1String(key.column)),
                                       {});
@@ -207,15 +229,19 @@ QStringList TrigramTest::texts(Window::SearchMode mode)
 QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const QString &text,
                                 const QString &limit) const
 {
-    auto *searchEdit = window->findChild<QLineEdit *>("searchEdit");
-    auto *numberEdit = window->findChild<QLineEdit *>("numberEdit");
-    auto *list = window->findChild<QListWidget *>("listWidget");
-    window->findChild<QComboBox *>("comboBox")->setCurrentIndex(mode);
-    window->findChild<QCheckBox *>("substringCheckBox")->setChecked(true);
-    numberEdit->setText(limit);
-    searchEdit->setText(text);
-    emit searchEdit->textEdited(text);
-    return itemTexts(list);
+    WindowDriver driver(window);
+    driver.comboBox->setCurrentIndex(mode);
+    driver.substringCheckBox->setChecked(true);
+    driver.numberEdit->setText(limit);
+    driver.type(text);
+    return driver.items();
+}
+
+// A test that fails inside a window's scope skips its own removal of the
+// connection; the next window must still get a connection of its own.
+void TrigramTest::cleanup()
+{
+    removeDefaultConnection();
 }
 
 void TrigramTest::sameListsAsLike_data()
@@ -335,6 +361,86 @@ void TrigramTest::unreadableIndexIsPassedOver()
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, expected(Window::English, "ous", 25));
         QVERIFY(log.warnings().isEmpty());
+    }
+    removeDefaultConnection();
+}
+
+void TrigramTest::plannerSteps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("warning");
+
+    const QString index = QStringLiteral("index");
+    const QString candidates = QStringLiteral("candidates");
+    const QString walk = QStringLiteral("walk");
+    const QString plain = QStringLiteral("plain");
+    const QString prefix = QStringLiteral("prefix");
+
+    QTest::newRow("two characters have no run") << "wx"
+                                                << "25" << QStringList{prefix, plain} << QString();
+    QTest::newRow("few candidates") << "pqrs"
+                                    << "25" << QStringList{prefix, index, candidates} << QString();
+    QTest::newRow("all runs narrow what the runs apart do not")
+        << "abcdefg"
+        << "1" << QStringList{prefix, index, index, candidates} << QString();
+    QTest::newRow("a common text fills the list from the walk")
+        << "wxy"
+        << "1" << QStringList{prefix, index, walk} << QString();
+    QTest::newRow("after a short walk, the candidates")
+        << "pqrs"
+        << "1" << QStringList{prefix, index, walk, index, candidates} << QString();
+    QTest::newRow("after a short walk, too many candidates")
+        << "wxyz"
+        << "1" << QStringList{prefix, index, walk, index, plain} << QString();
+    QTest::newRow("a long list of a common text walks the whole column")
+        << "wxy"
+        << "20000" << QStringList{prefix, index, plain} << QString();
+    // 50 006 bytes of pattern, more than SQLite's LIKE takes: each statement
+    // with LIKE fails, the plain one as it would anyway.
+    const QString longPaste = QStringLiteral("wxy") + QString(25000, QChar(0x06A9));
+    QTest::newRow("the candidates' test fails")
+        << longPaste << "25" << QStringList{prefix, index, candidates, plain}
+        << "pattern too complex";
+    QTest::newRow("the walk fails")
+        << longPaste << "1" << QStringList{prefix, index, index, walk, index, candidates, plain}
+        << "pattern too complex";
+}
+
+// Each way through the substring part lists what the plain statement lists,
+// or warns as it does.
+void TrigramTest::plannerSteps()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, warning);
+
+    WorkingDirectory dir;
+    QVERIFY(createDatabase(dir.databasePath(), plannerFixture()));
+    {
+        MessageLog log;
+        Window window;
+        QStringList traced;
+        QCOMPARE(sqlite3_trace_v2(defaultConnectionHandle(), SQLITE_TRACE_STMT, traceStep, &traced),
+                 SQLITE_OK);
+        const QStringList shown = search(&window, Window::English, text, limit);
+        QCOMPARE(sqlite3_trace_v2(defaultConnectionHandle(), 0, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(traced, steps);
+
+        const QList<MessageLog::Entry> warnings = log.warnings();
+        if (warning.isEmpty()) {
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown, expected(Window::English, text, limit.toInt()));
+            QVERIFY(warnings.isEmpty());
+        } else {
+            QCOMPARE(shown, QStringList());
+            QCOMPARE(warnings.size(), 1);
+            QCOMPARE(warnings.first().function, QStringLiteral("void Window::updateSuggestions()"));
+            QVERIFY2(warnings.first().message.contains(warning),
+                     qPrintable(warnings.first().message));
+        }
     }
     removeDefaultConnection();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "window.h"
+#include "windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,11 +63,12 @@ void WindowTest::normalStart()
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
     MessageLog log;
     Window window;
+    const WindowDriver driver(&window);
 
     QVERIFY(!window.hasStartupFailed());
-    QCOMPARE(child<QLineEdit>(window, "numberEdit")->text(), QStringLiteral("25"));
-    QCOMPARE(child<QListWidget>(window, "listWidget")->count(), 0);
-    QVERIFY(child<QTextEdit>(window, "textEdit")->toPlainText().startsWith("Welcome"));
+    QCOMPARE(driver.numberEdit->text(), QStringLiteral("25"));
+    QCOMPARE(driver.list->count(), 0);
+    QVERIFY(driver.view->toPlainText().startsWith("Welcome"));
     QVERIFY(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
     QCOMPARE(QSqlDatabase::connectionNames(),
              QStringList{QLatin1String(QSqlDatabase::defaultConnection)});
@@ -96,8 +98,8 @@ void WindowTest::validator()
     WorkingDirectory dir;
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
     Window window;
-    auto *validator =
-        qobject_cast<const QIntValidator *>(child<QLineEdit>(window, "numberEdit")->validator());
+    const WindowDriver driver(&window);
+    auto *validator = qobject_cast<const QIntValidator *>(driver.numberEdit->validator());
     QVERIFY(validator);
     QCOMPARE(validator->parent(), &window);
     QCOMPARE(validator->bottom(), 1);
@@ -111,7 +113,8 @@ void WindowTest::focusOnSearchField()
     WorkingDirectory dir;
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
     Window window;
-    auto *searchEdit = child<QLineEdit>(window, "searchEdit");
+    const WindowDriver driver(&window);
+    auto *searchEdit = driver.searchEdit;
     QCOMPARE(window.focusWidget(), searchEdit);
 
     window.show();
@@ -148,8 +151,9 @@ void WindowTest::checkBoxEnablesNumberEdit()
     WorkingDirectory dir;
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
     Window window;
-    auto *checkBox = child<QCheckBox>(window, "substringCheckBox");
-    auto *numberEdit = child<QLineEdit>(window, "numberEdit");
+    const WindowDriver driver(&window);
+    auto *checkBox = driver.substringCheckBox;
+    auto *numberEdit = driver.numberEdit;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(numberEdit->isEnabled());
@@ -171,9 +175,10 @@ void WindowTest::programmaticTextRunsNoSearch()
     WorkingDirectory dir;
     QVERIFY(createDatabase(dir.databasePath(), dictionary));
     Window window;
-    auto *searchEdit = child<QLineEdit>(window, "searchEdit");
-    auto *numberEdit = child<QLineEdit>(window, "numberEdit");
-    auto *list = child<QListWidget>(window, "listWidget");
+    const WindowDriver driver(&window);
+    auto *searchEdit = driver.searchEdit;
+    auto *numberEdit = driver.numberEdit;
+    auto *list = driver.list;
 
     searchEdit->setText(QStringLiteral("ab"));
     numberEdit->setText(QStringLiteral("1"));
@@ -194,6 +199,7 @@ void WindowTest::openFailure()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("orvantis2.db")));
     MessageBoxAnswerer answerer;
     Window window;
+    const WindowDriver driver(&window);
 
     QVERIFY(window.hasStartupFailed());
     QCOMPARE(answerer.boxes.size(), 1);
@@ -213,24 +219,24 @@ void WindowTest::openFailure()
                                       "contact the developer."));
 
     // Nothing was set up beyond the form.
-    auto *numberEdit = child<QLineEdit>(window, "numberEdit");
+    auto *numberEdit = driver.numberEdit;
     QVERIFY(!numberEdit->validator());
     QVERIFY(!window.focusWidget());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(child<QCheckBox>(window, "substringCheckBox"), Qt::LeftButton);
-    QTest::mouseClick(child<QCheckBox>(window, "substringCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(driver.substringCheckBox, Qt::LeftButton);
+    QTest::mouseClick(driver.substringCheckBox, Qt::LeftButton);
     QVERIFY(numberEdit->isEnabled());
     // A message box is modal: one that the click opened would have been
     // answered before the click returned, or by the events it left queued.
     QTest::mouseClick(child<QPushButton>(window, "versionButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(answerer.boxes.size(), 1);
-    QComboBox *comboBox = child<QComboBox>(window, "comboBox");
-    child<QLineEdit>(window, "searchEdit")->setFocus();
-    QTest::keyClicks(child<QLineEdit>(window, "searchEdit"), QStringLiteral("ab"));
+    QComboBox *comboBox = driver.comboBox;
+    driver.searchEdit->setFocus();
+    QTest::keyClicks(driver.searchEdit, QStringLiteral("ab"));
     comboBox->setCurrentIndex(1);
-    QCOMPARE(child<QListWidget>(window, "listWidget")->count(), 0);
+    QCOMPARE(driver.list->count(), 0);
 }
 
 void WindowTest::emptyDirectoryGivesEmptyDatabase()

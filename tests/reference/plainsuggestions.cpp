@@ -9,7 +9,7 @@ namespace {
 
 // Appends the statement's values to `list`; false, with the error, when it
 // fails.
-bool appendValues(const char *statement, Window::KeyColumn key, const QString &pattern, int limit,
+bool appendValues(const char *statement, PlainColumn key, const QString &pattern, int limit,
                   QStringList *list, QString *error)
 {
     QSqlQuery query;
@@ -28,6 +28,21 @@ bool appendValues(const char *statement, Window::KeyColumn key, const QString &p
 
 } // namespace
 
+// English words are listed from the table of equivalents, transcriptions
+// from the headwords; Persian headwords from the view `dic`, and their
+// substring matches from the script form `dari` that each headword keeps.
+PlainColumn plainPrefixColumn(Window::SearchMode mode)
+{
+    const PlainColumn columns[] = {
+        {"english", "english"}, {"dari", "ipa"}, {"dari", "glassman"}, {"dic", "persian"}};
+    return columns[mode];
+}
+
+PlainColumn plainSubstringColumn(Window::SearchMode mode)
+{
+    return mode == Window::Dari ? PlainColumn{"dari", "dari"} : plainPrefixColumn(mode);
+}
+
 QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool substring,
                              int limit, QString *error)
 {
@@ -38,11 +53,11 @@ QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool 
         .replace(QLatin1Char('?'), QLatin1String("[?]"));
     QStringList list;
     if (!appendValues("select %2 from %1 where %2 glob ? order by %2 limit ?",
-                      Window::prefixColumn(mode), glob + QLatin1Char('*'), limit, &list, error))
+                      plainPrefixColumn(mode), glob + QLatin1Char('*'), limit, &list, error))
         return list;
     if (substring && text.size() > 1 && list.size() < limit)
         appendValues("select distinct %2 from %1 where %2 like ? order by %2 limit ?",
-                     Window::substringColumn(mode), QStringLiteral("%_") + text + QLatin1Char('%'),
+                     plainSubstringColumn(mode), QStringLiteral("%_") + text + QLatin1Char('%'),
                      limit - list.size(), &list, error);
     return list;
 }

@@ -7,6 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+// A column of the dictionary file, named as schema/schema.sql names it.
+struct PlainColumn
+{
+    const char *table;
+    const char *column;
+};
+
+// The columns that each search key's suggestions come from: the prefix part
+// lists the first column's values, the substring part the second's.
+PlainColumn plainPrefixColumn(Window::SearchMode mode);
+PlainColumn plainSubstringColumn(Window::SearchMode mode);
+
 // The suggestions that the search rules ask for, from the plainest statements
 // that say them: the prefix part as GLOB, the substring part as LIKE
 // '%_text%', on the default connection. The tests and the search benchmark

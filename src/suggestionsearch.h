@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SUGGESTIONSEARCH_H
+#define SUGGESTIONSEARCH_H
+
+#include "window.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// The suggestions for a text in one search key, read on the default
+// connection: the values that begin with the text, then the distinct values
+// that hold it further in.
+class SuggestionSearch
+{
+public:
+    // What a search key reads. The prefix part lists the prefix column's
+    // values in order, the substring part the substring column's distinct
+    // values, through the trigram index over that column when the file has
+    // it. The entry statement finds the headwords of a suggestion.
+    struct Key
+    {
+        const char *prefixTable;
+        const char *prefixColumn;
+        const char *substringTable;
+        const char *substringColumn;
+        const char *trigramIndex;
+        const char *entryStatement;
+    };
+    static const Key &key(Window::SearchMode mode);
+
+    // A part's values, or the error of the statement that failed.
+    struct Result
+    {
+        QStringList values;
+        QSqlError error;
+    };
+
+    explicit SuggestionSearch(Window::SearchMode mode);
+
+    Result prefixPart(const QString &text, int limit);
+    Result substringPart(const QString &text, int limit);
+
+private:
+    // The substring part's test on the substring column, and the values
+    // bound to it in this order.
+    struct SubstringTest
+    {
+        QString condition;
+        QVariantList values;
+    };
+
+    SubstringTest substringTest(const QString &text) const;
+    std::optional<QStringList> throughTrigramIndex(const QString &text, const SubstringTest &test,
+                                                   int limit);
+    std::optional<QStringList> candidateRows(const QString &match, int cap);
+    std::optional<QStringList> walk(const SubstringTest &test, int rows, int limit);
+    std::optional<QStringList> testCandidates(const QStringList &rows, const SubstringTest &test,
+                                              int limit);
+    Result plainStatement(const SubstringTest &test, int limit);
+
+    bool distinctValues(const QString &from, const QString &condition, QVariantList values,
+                        int limit);
+    bool run(const QString &statement, const QVariantList &values);
+    QStringList readValues();
+
+    const Key &searchKey;
+    QSqlQuery query;
+};
+
+#endif // SUGGESTIONSEARCH_H
