@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suggestionsearch.h"
 
+#include "persiansearchform.h"
+
 #include <QChar>
 #include <QSqlDatabase>
 #include <QVariant>
@@ -12,21 +14,31 @@
 
 namespace {
 
+const char dariEntryStatement[] =
+    "select distinct glassman,ipa,persian,did from dari where persian=:string;";
+
 // In the order of Window::SearchMode. Dari suggestions are listed from the
 // headword list `dic`, their substring matches from the script form kept
 // beside each headword.
 const SuggestionSearch::Key keys[] = {
     {"english", "english", "english", "english", "english_trigram",
      "select distinct glassman,ipa,persian,dari.did from dari,english,lr where "
-     "english.english=? and english.eid=lr.eid and lr.did=dari.did;"},
+     "english.english=? and english.eid=lr.eid and lr.did=dari.did;",
+     nullptr},
     {"dari", "ipa", "dari", "ipa", "dari_ipa_trigram",
-     "select distinct glassman,ipa,persian,did from dari where ipa=:string;"},
+     "select distinct glassman,ipa,persian,did from dari where ipa=:string;", nullptr},
     {"dari", "glassman", "dari", "glassman", "dari_glassman_trigram",
-     "select distinct glassman,ipa,persian,did from dari where glassman=:string;"},
-    {"dic", "persian", "dari", "dari", "dari_dari_trigram",
-     "select distinct glassman,ipa,persian,did from dari where persian=:string;"},
+     "select distinct glassman,ipa,persian,did from dari where glassman=:string;", nullptr},
+    {"dic", "persian", "dari", "dari", "dari_dari_trigram", dariEntryStatement, nullptr},
 };
 static_assert(std::size(keys) == Window::Dari + 1, "one key for each search mode");
+
+// The Dari key of a file that keeps each headword's search form: the typed
+// text finds a word however Afghan writing spells it, and the list shows
+// each spelling once, in Persian alphabetical order.
+const SuggestionSearch::Key dariSearchFormKey = {
+    "dari",   "searchform", "dari", "searchform", "dari_searchform_trigram", dariEntryStatement,
+    "persian"};
 
 // The cost model behind the choice between the trigram index and a walk
 // through the key column's index in order, which stops once the list is
@@ -128,29 +140,70 @@ const SuggestionSearch::Key &SuggestionSearch::key(Window::SearchMode mode)
 }
 
 SuggestionSearch::SuggestionSearch(Window::SearchMode mode)
-    : searchKey(key(mode))
+    : searchKey(mode == Window::Dari && hasSearchForm() ? dariSearchFormKey : key(mode))
     , query(QString(), QSqlDatabase())
 {
     // Rows are read once, in order: no need to keep them for going back.
     query.setForwardOnly(true);
 }
 
+// Whether the file keeps a search form beside each headword, as the files
+// that orvantis-build writes do; an older file, or one another tool made, is
+// searched as it always was.
+bool SuggestionSearch::hasSearchForm()
+{
+    QSqlQuery columns{QString(), QSqlDatabase()};
+    return columns.exec(
+               QStringLiteral("select 1 from pragma_table_info('dari') where name = 'searchform'"))
+           && columns.next();
+}
+
+// The text as the key columns hold it.
+QString SuggestionSearch::comparable(const QString &text) const
+{
+    return searchKey.shownColumn ? persianSearchForm(text) : text;
+}
+
+// What a statement selects and orders by: the key column, or the shown
+// column beside it, ordered by the key column first.
+QString SuggestionSearch::selected(const char *column) const
+{
+    if (!searchKey.shownColumn)
+        return QLatin1String(column);
+    return QStringLiteral("%1, %2").arg(QLatin1String(searchKey.shownColumn),
+                                        QLatin1String(column));
+}
+
+QString SuggestionSearch::ordered(const char *column) const
+{
+    if (!searchKey.shownColumn)
+        return QLatin1String(column);
+    return QStringLiteral("%2, %1").arg(QLatin1String(searchKey.shownColumn),
+                                        QLatin1String(column));
+}
+
 // A range on the key column keeps the test exact and case-sensitive while
 // letting SQLite walk the column's index instead of the whole table.
-SuggestionSearch::Result SuggestionSearch::prefixPart(const QString &text, int limit)
+// A key with a shown column lists each of its values once.
+SuggestionSearch::Result SuggestionSearch::prefixPart(const QString &typed, int limit)
 {
+    const QString text = comparable(typed);
+    if (text.isEmpty())
+        return {};
     const QString upperBound = prefixUpperBound(text);
     const QString statement = upperBound.isNull()
-                                  ? QStringLiteral("select %2 from %1 where %2 >= ? "
-                                                   "order by %2 limit ?")
-                                  : QStringLiteral("select %2 from %1 where %2 >= ? and %2 < ? "
-                                                   "order by %2 limit ?");
+                                  ? QStringLiteral("select %3 from %1 where %2 >= ? "
+                                                   "order by %4 limit ?")
+                                  : QStringLiteral("select %3 from %1 where %2 >= ? and %2 < ? "
+                                                   "order by %4 limit ?");
+    const char *column = searchKey.prefixColumn;
     QVariantList values = {text};
     if (!upperBound.isNull())
         values << upperBound;
     values << limit;
-    if (!run(statement.arg(QLatin1String(searchKey.prefixTable),
-                           QLatin1String(searchKey.prefixColumn)),
+    const QString distinct = searchKey.shownColumn ? QStringLiteral("distinct ") : QString();
+    if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
+                           distinct + selected(column), ordered(column)),
              values))
         return {QStringList(), query.lastError()};
     return {readValues(), QSqlError()};
@@ -159,8 +212,9 @@ SuggestionSearch::Result SuggestionSearch::prefixPart(const QString &text, int l
 // The substring part takes texts of two characters or more. SQLite's LIKE
 // reads its pattern only up to a NUL character, so a text holding one would
 // list values that do not contain it.
-SuggestionSearch::Result SuggestionSearch::substringPart(const QString &text, int limit)
+SuggestionSearch::Result SuggestionSearch::substringPart(const QString &typed, int limit)
 {
+    const QString text = comparable(typed);
     if (limit < 1 || text.size() < 2 || text.contains(QChar::Null))
         return {};
     const SubstringTest test = substringTest(text);
@@ -238,8 +292,9 @@ std::optional<QStringList> SuggestionSearch::candidateRows(const QString &match,
 std::optional<QStringList> SuggestionSearch::walk(const SubstringTest &test, int rows, int limit)
 {
     const QString from =
-        QStringLiteral("(select %2 from %1 order by %2 limit ?)")
-            .arg(QLatin1String(searchKey.substringTable), QLatin1String(searchKey.substringColumn));
+        QStringLiteral("(select %2 from %1 order by %3 limit ?)")
+            .arg(QLatin1String(searchKey.substringTable), selected(searchKey.substringColumn),
+                 ordered(searchKey.substringColumn));
     if (!distinctValues(from, test.condition, QVariantList{rows} + test.values, limit))
         return std::nullopt;
     return readValues();
@@ -273,8 +328,9 @@ bool SuggestionSearch::distinctValues(const QString &from, const QString &condit
                                       QVariantList values, int limit)
 {
     values << limit;
-    return run(QStringLiteral("select distinct %2 from %1 where %3 order by %2 limit ?")
-                   .arg(from, QLatin1String(searchKey.substringColumn), condition),
+    return run(QStringLiteral("select distinct %2 from %1 where %3 order by %4 limit ?")
+                   .arg(from, selected(searchKey.substringColumn), condition,
+                        ordered(searchKey.substringColumn)),
                values);
 }
 

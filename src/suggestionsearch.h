@@ -21,7 +21,9 @@ public:
     // What a search key reads. The prefix part lists the prefix column's
     // values in order, the substring part the substring column's distinct
     // values, through the trigram index over that column when the file has
-    // it. The entry statement finds the headwords of a suggestion.
+    // it. A key with a shown column compares and orders by its key columns
+    // but lists the shown column's distinct values. The entry statement finds
+    // the headwords of a suggestion.
     struct Key
     {
         const char *prefixTable;
@@ -30,6 +32,7 @@ public:
         const char *substringColumn;
         const char *trigramIndex;
         const char *entryStatement;
+        const char *shownColumn;
     };
     static const Key &key(Window::SearchMode mode);
 
@@ -54,6 +57,10 @@ private:
         QVariantList values;
     };
 
+    static bool hasSearchForm();
+    QString comparable(const QString &text) const;
+    QString selected(const char *column) const;
+    QString ordered(const char *column) const;
     SubstringTest substringTest(const QString &text) const;
     std::optional<QStringList> throughTrigramIndex(const QString &text, const SubstringTest &test,
                                                    int limit);

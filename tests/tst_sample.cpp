@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "persiansearchform.h"
 #include "testsupport.h"
 #include "window.h"
 #include "windowdriver.h"
@@ -44,6 +45,9 @@ QString unindexedStep(const QString &statement, const QStringList &steps)
     // walking it reads the statement's own value, not a table.
     static const QRegularExpression candidates(
         QStringLiteral("^SCAN json_each VIRTUAL TABLE INDEX \\d+:"));
+    // Whether the file keeps a search form is read from its few columns.
+    static const QRegularExpression columns(
+        QStringLiteral("^SCAN pragma_table_info VIRTUAL TABLE INDEX \\d+:"));
 
     bool trigram = false;
     QStringList subqueries;
@@ -59,7 +63,8 @@ QString unindexedStep(const QString &statement, const QStringList &steps)
             return step;
         // The rows of a subquery come from steps of its own, checked too.
         if (step.startsWith(QLatin1String("SCAN ")) && !trigramSearch.match(step).hasMatch()
-            && !candidates.match(step).hasMatch() && !subqueries.contains(step)
+            && !candidates.match(step).hasMatch() && !columns.match(step).hasMatch()
+            && !subqueries.contains(step)
             && !(step.contains(QLatin1String(" USING COVERING INDEX "))
                  && leadingWildcard.match(statement).hasMatch()))
             return step;
@@ -167,6 +172,9 @@ void SampleTest::windowStatementsUseIndexes()
         // 'main'., which the window's statements never do.
         if (statement.contains(QLatin1String("'main'.")))
             continue;
+        // So does a pragma's table, as a comment of the pragma it runs.
+        if (statement.startsWith(QLatin1String("-- PRAGMA ")))
+            continue;
         QSqlQuery query(db);
         QVERIFY2(query.exec(QStringLiteral("explain query plan ") + statement),
                  qPrintable(statement + QLatin1Char('\n') + query.lastError().text()));
@@ -258,9 +266,11 @@ void SampleTest::dariSearch()
         for (const QString &item : further)
             QVERIFY2(item.indexOf(word) > 0, qPrintable(item));
         QVERIFY(further.size() >= 3);
+        // In Persian alphabetical order, which the search form gives.
         QStringList sorted = further;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return persianSearchForm(a).toUtf8() < persianSearchForm(b).toUtf8();
+        });
         QCOMPARE(further, sorted);
 
         for (int i = 0; i < items.size(); ++i) {

@@ -56,6 +56,10 @@ QStringList fixture(bool withIndex)
         if (match.hasMatch())
             statements << QStringLiteral("drop table if exists ") + match.captured(1);
     }
+    // The file of an older builder or another tool, without the search form,
+    // whose Dari search reads dic and dari as plain statements do.
+    statements << QStringLiteral("drop index dari_searchform")
+               << QStringLiteral("alter table dari drop column searchform");
     for (const QString &value : extraValues()) {
         statements << QStringLiteral("insert into english (english) values (%1)").arg(quoted(value))
                    << QStringLiteral("insert into dari (glassman, ipa, persian, dari) values "
@@ -78,8 +82,12 @@ QStringList fixture(bool withIndex)
         << "insert into english (english) select upper(english) from english where eid % 7 = 0"
         << "insert into dari (glassman, ipa, persian, dari) select upper(glassman), "
            "upper(ipa), persian, dari from dari where did % 7 = 0";
-    if (withIndex)
-        statements << trigram;
+    if (withIndex) {
+        for (const QString &statement : trigram) {
+            if (!statement.contains(QLatin1String("searchform")))
+                statements << statement;
+        }
+    }
     return statements;
 }
 
