@@ -3,6 +3,7 @@
 // Afghan writing and keyboards spell it, lists each spelling once, in
 // Persian alphabetical order, and the keyboard takes the user from the field
 // to the entry and back.
+#include "plainsuggestions.h"
 #include "testsupport.h"
 #include "window.h"
 #include "windowdriver.h"
@@ -65,6 +66,7 @@ private slots:
     void typedVariant();
     void alphabeticalOrder();
     void homographListedOnce();
+    void sameListsAsPlainStatements();
     void keyboardPath_data();
     void keyboardPath();
     void functionKeysFromTheList();
@@ -175,6 +177,35 @@ void DariTest::homographListedOnce()
     const QString html = driver.view->toHtml();
     QCOMPARE(html.count(QLatin1String("<table")), 2);
     QVERIFY(html.contains(QLatin1String("milk")) && html.contains(QLatin1String("lion")));
+}
+
+// The prefix range, the trigram index and its walk list what plain GLOB and
+// LIKE statements on the search form list.
+void DariTest::sameListsAsPlainStatements()
+{
+    WorkingDirectory dir;
+    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
+    MessageLog log;
+    Window window;
+    WindowDriver driver(&window);
+    QTest::keyRelease(&window, Qt::Key_F4);
+    driver.substringCheckBox->setChecked(true);
+    const QStringList texts = {QStringLiteral(u"س"),    QStringLiteral(u"کتاب"),
+                               QStringLiteral(u"خانه"), QStringLiteral(u"تاب"),
+                               QStringLiteral(u"ه"),    QStringLiteral(u"شنب"),
+                               QStringLiteral(u"ِ"),     QStringLiteral(u"شی")};
+    for (const QString &limit : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("25")}) {
+        driver.setLimit(limit);
+        for (const QString &text : texts) {
+            driver.type(text);
+            QString error;
+            const QStringList expected =
+                plainSuggestions(Window::Dari, text, true, limit.toInt(), &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(driver.items(), expected);
+        }
+    }
+    QVERIFY(log.warnings().isEmpty());
 }
 
 void DariTest::keyboardPath_data()
