@@ -1673,6 +1673,12 @@ void BuilderTest::dumpRefused_data()
     QTest::newRow("a dari column apart from the persian")
         << QStringList({"update dari set dari = 'خانه‌ها' where did = 1"})
         << "headword 1 (خانه): its dari column \"خانه‌ها\" is not its persian column";
+    QTest::newRow("two spellings the Dari search takes as one")
+        << QStringList({"insert into dari select 9, glassman, ipa, 'خانِه', 'خانِه', searchform "
+                        "from dari where did = 1",
+                        "insert into lr values (1, 9)"})
+        << "the headwords 1, 9 (خانه, خانِه) differ only in what the Dari search does not tell "
+           "apart";
     QTest::newRow("the same headword twice")
         << QStringList({"insert into dari select 9, glassman, ipa, persian, dari, searchform from dari "
                         "where did = 1",

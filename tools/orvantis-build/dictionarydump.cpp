@@ -226,6 +226,22 @@ bool DictionaryDump::check()
         while (query.next())
             addProblem(rowCheck.first, query.value(0).toString());
     }
+    // Spellings that the Dari search takes as one word are one headword to
+    // the builder, where the file keeps the form it searches.
+    if (!run(query, QStringLiteral("select 1 from pragma_table_info('dari') where name = "
+                                   "'searchform'")))
+        return false;
+    if (query.next()) {
+        if (!run(query,
+                 QStringLiteral("select 'the headwords ' || group_concat(did, ', ') || ' (' || "
+                                "group_concat(persian, ', ') || ') differ only in what the Dari "
+                                "search does not tell apart, and a source may list a headword "
+                                "only once' from dari group by searchform, glassman, ipa having "
+                                "count(distinct persian) > 1 order by min(did)")))
+            return false;
+        while (query.next())
+            addProblem(SameHeadword, query.value(0).toString());
+    }
 
     int total = 0;
     for (int kind = 0; kind < KindCount; ++kind) {
