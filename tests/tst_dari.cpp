@@ -53,6 +53,24 @@ void typeKeys(QLineEdit *edit, const QString &text)
                             Qt::NoModifier);
 }
 
+// A window on a copy of the built dictionary, in the Dari search key. The
+// members are made in this order: the folder, the copy, then the window,
+// which opens the copy.
+struct DariWindow
+{
+    explicit DariWindow(const QString &dictionary)
+        : copied(QFile::copy(dictionary, dir.databasePath()))
+        , driver(&window)
+    {
+        QTest::keyRelease(&window, Qt::Key_F4);
+    }
+
+    WorkingDirectory dir;
+    const bool copied;
+    Window window;
+    WindowDriver driver;
+};
+
 } // namespace
 
 class DariTest : public QObject
@@ -72,6 +90,8 @@ private slots:
     void functionKeysFromTheList();
 
 private:
+    QString dictionary() const { return built.filePath(QStringLiteral("orvantis2.db")); }
+
     QTemporaryDir built;
 };
 
@@ -126,12 +146,10 @@ void DariTest::typedVariant()
     QFETCH(bool, substring);
     QFETCH(QString, headword);
 
-    WorkingDirectory dir;
-    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
     MessageLog log;
-    Window window;
-    WindowDriver driver(&window);
-    QTest::keyRelease(&window, Qt::Key_F4);
+    DariWindow dari(dictionary());
+    QVERIFY(dari.copied);
+    WindowDriver &driver = dari.driver;
     driver.substringCheckBox->setChecked(substring);
     typeKeys(driver.searchEdit, typed);
     QCOMPARE(driver.searchEdit->text(), typed);
@@ -149,11 +167,9 @@ void DariTest::typedVariant()
 // letters beside them and و before ه, not the order of their code points.
 void DariTest::alphabeticalOrder()
 {
-    WorkingDirectory dir;
-    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
-    Window window;
-    WindowDriver driver(&window);
-    QTest::keyRelease(&window, Qt::Key_F4);
+    DariWindow dari(dictionary());
+    QVERIFY(dari.copied);
+    WindowDriver &driver = dari.driver;
     typeKeys(driver.searchEdit, QStringLiteral(u"س"));
     QCOMPARE(driver.items(),
              QStringList({QStringLiteral(u"سا"), QStringLiteral(u"سب"), QStringLiteral(u"سپ"),
@@ -165,11 +181,9 @@ void DariTest::alphabeticalOrder()
 // Two headwords of one spelling are one suggestion, whose entry shows both.
 void DariTest::homographListedOnce()
 {
-    WorkingDirectory dir;
-    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
-    Window window;
-    WindowDriver driver(&window);
-    QTest::keyRelease(&window, Qt::Key_F4);
+    DariWindow dari(dictionary());
+    QVERIFY(dari.copied);
+    WindowDriver &driver = dari.driver;
     driver.substringCheckBox->setChecked(true);
     typeKeys(driver.searchEdit, QStringLiteral(u"شیر"));
     QCOMPARE(driver.items(), QStringList({QStringLiteral(u"شیر")}));
@@ -183,12 +197,10 @@ void DariTest::homographListedOnce()
 // LIKE statements on the search form list.
 void DariTest::sameListsAsPlainStatements()
 {
-    WorkingDirectory dir;
-    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
     MessageLog log;
-    Window window;
-    WindowDriver driver(&window);
-    QTest::keyRelease(&window, Qt::Key_F4);
+    DariWindow dari(dictionary());
+    QVERIFY(dari.copied);
+    WindowDriver &driver = dari.driver;
     driver.substringCheckBox->setChecked(true);
     const QStringList texts = {QStringLiteral(u"س"),    QStringLiteral(u"کتاب"),
                                QStringLiteral(u"خانه"), QStringLiteral(u"تاب"),
@@ -226,13 +238,12 @@ void DariTest::keyboardPath()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
-    WorkingDirectory dir;
-    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
-    Window window;
-    WindowDriver driver(&window);
+    DariWindow dari(dictionary());
+    QVERIFY(dari.copied);
+    Window &window = dari.window;
+    WindowDriver &driver = dari.driver;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyRelease(&window, Qt::Key_F4);
     QCOMPARE(QApplication::focusWidget(), driver.searchEdit);
 
     typeKeys(driver.searchEdit, QStringLiteral(u"کتاب"));
@@ -260,13 +271,12 @@ void DariTest::keyboardPath()
 // The function keys choose the search key wherever the focus is.
 void DariTest::functionKeysFromTheList()
 {
-    WorkingDirectory dir;
-    QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), dir.databasePath()));
-    Window window;
-    WindowDriver driver(&window);
+    DariWindow dari(dictionary());
+    QVERIFY(dari.copied);
+    Window &window = dari.window;
+    WindowDriver &driver = dari.driver;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyRelease(&window, Qt::Key_F4);
     typeKeys(driver.searchEdit, QStringLiteral(u"کتاب"));
     QTest::keyClick(driver.searchEdit, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), driver.list);
