@@ -167,17 +167,31 @@ entry_pixels() {
         -format '%[fx:int(mean*w*h)]' info:
 }
 
-# wait_entry WINDOW FILE: waits until the window shows an entry table, and
-# leaves the screenshot that showed it in FILE.
-wait_entry() {
-    local pixels=0
+# wait_label_pixels WINDOW FILE TEST LIMIT WHAT: takes screenshots into FILE
+# until the count of label pixels passes `[ COUNT TEST LIMIT ]`, and fails
+# naming WHAT after 30 s.
+wait_label_pixels() {
+    local pixels=-1
     deadline 30
-    until [ "$pixels" -gt 500 ]; do
+    until [ "$pixels" -ge 0 ] && [ "$pixels" "$3" "$4" ]; do
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-        expired && fail "no entry table on screen after 30 s ($pixels label pixels), see $2"
+        expired && fail "$5 after 30 s ($pixels label pixels), see $2"
         sleep 0.1
         import -window "$1" "$2"
         pixels=$(entry_pixels "$2")
     done
-    echo "entry table on screen ($pixels label pixels)"
+    PIXELS=$pixels
+}
+
+# wait_entry WINDOW FILE: waits until the window shows an entry table, and
+# leaves the screenshot that showed it in FILE.
+wait_entry() {
+    wait_label_pixels "$1" "$2" -gt 500 "no entry table on screen"
+    echo "entry table on screen ($PIXELS label pixels)"
+}
+
+# wait_no_entry WINDOW FILE: waits until the window shows no entry table;
+# text drawn smooth leaves a few pixels of the label colour.
+wait_no_entry() {
+    wait_label_pixels "$1" "$2" -lt 100 "an entry table still on screen"
 }

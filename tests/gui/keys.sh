@@ -10,20 +10,6 @@ require Xvfb xdotool python3-xlib import fonts
 SAMPLE=$(readlink -f "$2")
 start_display
 
-# wait_no_entry WINDOW FILE: waits until the window shows no entry table;
-# text drawn smooth leaves a few pixels of the label colour.
-wait_no_entry() {
-    local pixels=500
-    deadline 30
-    until [ "$pixels" -lt 100 ]; do
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-        expired && fail "an entry table still on screen after 30 s, see $2"
-        sleep 0.1
-        import -window "$1" "$2"
-        pixels=$(entry_pixels "$2")
-    done
-}
-
 cp "$SAMPLE" "$WORK/orvantis2.db"
 start_program "$WORK"
 window=$(wait_window "Orvantis")
