@@ -29,7 +29,7 @@ GOOD = [
     "منزل گرفتن\tmanzel gereftan\tmanzɪl gɪrɪftan\tto take lodgings; take lodgings",
     "مرکز صحی\tmarkaz-e sehhee\tmarkazɪ sɪhhi\thealth centre; health center",
     "رفتن\traftan\traftan\tto go; go; went (past of go); gone (past participle of go); "
-    "to leave; leave",
+    "to leave (go away); leave (go away); left (past and past participle of leave)",
     "درک کردن\tdark kardan\tdark kardan\tto realise; realise; to realize; realize",
     "کودک\tkoodak\tkudak\tchild; children (plural of child)",
 ]
@@ -56,7 +56,7 @@ class CheckDictionary(unittest.TestCase):
                               "housekeeping", "to", "take", "lodgings", "health", "centre",
                               "colour", "go", "went", "gone", "past", "participle", "of",
                               "leave", "realise", "child", "children", "plural", "book",
-                              "light", "run", "hit", "set", "off"]
+                              "light", "run", "hit", "set", "off", "away", "left", "and"]
             with open(os.path.join(folder, "words.txt"), "w", encoding="utf-8") as f:
                 f.write("\n".join(words) + "\n")
             # The same words but for the British spellings, and the American ones.
