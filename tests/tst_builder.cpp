@@ -364,8 +364,10 @@ void BuilderTest::refusedSource_data()
     // Spellings that the Dari search takes as one word, with the same
     // transcriptions, are one headword.
     QTest::newRow("the same headword with a ZWNJ")
-        << tsv << goodLines + "کتابخانه\tketaabkhaana\tkɪtɑbxɑna\tlibrary\n"
-                              "کتاب\u200cخانه\tketaabkhaana\tkɪtɑbxɑna\tpublic library\n"
+        << tsv
+        << goodLines
+               + "کتابخانه\tketaabkhaana\tkɪtɑbxɑna\tlibrary\n"
+                 "کتاب\u200cخانه\tketaabkhaana\tkɪtɑbxɑna\tpublic library\n"
         << "4"
         << "is the headword کتابخانه of line 3"
         << "give its English equivalents on line 3";
@@ -1208,8 +1210,8 @@ void BuilderTest::usage()
 {
     const Run help = build({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build [--csv] [--quiet] SOURCE "
-                                              "TARGET")));
+    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build [--csv] [--quiet] "
+                                              "[--replace] SOURCE TARGET")));
     QVERIFY(help.out.contains(QLatin1String("Exit status")));
     QVERIFY(help.err.isEmpty());
 }
@@ -1424,7 +1426,10 @@ void BuilderTest::sideFiles()
     for (const QString &file : before)
         hashes << fileHash(dir.filePath(file));
 
-    const Run run = build({sourcePath, target});
+    // The change under way was made to a dictionary the builder wrote, which
+    // it would keep as a dictionary changed since; --replace lets the side
+    // files alone decide.
+    const Run run = build({QStringLiteral("--replace"), sourcePath, target});
     if (message.isEmpty()) {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(rows(target, "pragma integrity_check"), QStringList({"ok"}));
@@ -1679,11 +1684,10 @@ void BuilderTest::dumpRefused_data()
                         "insert into lr values (1, 9)"})
         << "the headwords 1, 9 (خانه, خانِه) differ only in what the Dari search does not tell "
            "apart";
-    QTest::newRow("the same headword twice")
-        << QStringList({"insert into dari select 9, glassman, ipa, persian, dari, searchform from dari "
-                        "where did = 1",
-                        "insert into lr values (1, 9)"})
-        << "the headwords 1, 9 are all خانه (khaana, xɑna)";
+    QTest::newRow("the same headword twice") << QStringList(
+        {"insert into dari select 9, glassman, ipa, persian, dari, searchform from dari "
+         "where did = 1",
+         "insert into lr values (1, 9)"}) << "the headwords 1, 9 are all خانه (khaana, xɑna)";
     QTest::newRow("a link to a missing row")
         << QStringList({"insert into lr values (7, 1)"})
         << "the link of English row 7 to headword 1 leads to a row that is not there";

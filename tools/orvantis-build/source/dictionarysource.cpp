@@ -76,7 +76,12 @@ const char *const kindNames[] = {
     "headwords that differ only in what a search does not tell apart",
     "bad version lines",
     "files without a headword",
+    "dumps cut off",
 };
+
+const char dumpMark[] = ", written back as a source by orvantis-build --dump, which ends it "
+                        "with the count of its headwords";
+const char dumpEndMark[] = "# end of the dump: ";
 
 // A line longer than this, or a quoted field that runs on for longer, is not
 // a dictionary line, and holding it would take memory without bound.
@@ -314,6 +319,16 @@ const QString &DictionarySource::ipaInventory()
     return inventory;
 }
 
+QString DictionarySource::dumpHeader(const QString &dictionaryName)
+{
+    return QStringLiteral("# ") + dictionaryName + QLatin1String(dumpMark);
+}
+
+QString DictionarySource::dumpEnd(qint64 headwords)
+{
+    return QLatin1String(dumpEndMark) + plural(int(headwords), "headword", "headwords");
+}
+
 void DictionarySource::begin(const QString &fileName, bool readCsv)
 {
     sourceName = fileName;
@@ -332,6 +347,10 @@ void DictionarySource::begin(const QString &fileName, bool readCsv)
     problemTotal = 0;
     headwordCount = 0;
     markedLines = 0;
+    headwordLines = 0;
+    dumped = false;
+    dumpCount = -1;
+    dumpEndLine = 0;
 }
 
 void DictionarySource::feed(const QByteArray &bytes)
@@ -368,6 +387,8 @@ bool DictionarySource::finish()
     }
     if (!stopped)
         read(text, true);
+    if (!stopped)
+        checkDumpEnd();
     // An empty dictionary would replace a full one without a word of warning.
     if (problemTotal == 0 && headwordCount == 0 && !sinkFailure)
         addProblem(NoHeadword, 0, 0,
@@ -494,6 +515,8 @@ int DictionarySource::readTsv(const QString &text, bool last)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const int indent = leadingSpaces(line);
+        if (indent < line.size() && line.at(indent) == QLatin1Char('#'))
+            readComment(number, line);
         if (indent == line.size() || line.at(indent) == QLatin1Char('#'))
             continue;
 
@@ -643,8 +666,42 @@ void DictionarySource::check(Record &record)
         checkHeadword(record, first);
 }
 
+// The first and the last line of a dump.
+void DictionarySource::readComment(int line, QStringView text)
+{
+    if (line == 1 && text.endsWith(QLatin1String(dumpMark)))
+        dumped = true;
+    if (dumped && text.startsWith(QLatin1String(dumpEndMark))) {
+        dumpCount =
+            text.mid(int(qstrlen(dumpEndMark))).split(QLatin1Char(' ')).first().toLongLong();
+        dumpEndLine = line;
+    }
+}
+
+void DictionarySource::checkDumpEnd()
+{
+    if (!dumped)
+        return;
+    if (dumpCount < 0) {
+        addProblem(CutOff, lineCount(), 0,
+                   QStringLiteral("the dump was cut off: it ends here, without its last line "
+                                  "\"%1\"; write it again with orvantis-build --dump "
+                                  "DICTIONARY -o FILE")
+                       .arg(dumpEnd(headwordLines)));
+    } else if (dumpCount != headwordLines) {
+        addProblem(CutOff, dumpEndLine, 0,
+                   QStringLiteral("the dump's last line counts %1, but it holds %2: it was cut "
+                                  "off or joined to another. Write it again with orvantis-build "
+                                  "--dump DICTIONARY -o FILE; if you added or removed headwords "
+                                  "yourself, delete its first line, which asks for the count")
+                       .arg(plural(int(dumpCount), "headword", "headwords"))
+                       .arg(headwordLines));
+    }
+}
+
 void DictionarySource::checkHeadword(const Record &record, bool first)
 {
+    ++headwordLines;
     QVector<Field> fields = record.fields;
     if (fields.size() != 4) {
         QString line;

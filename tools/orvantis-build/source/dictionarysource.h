@@ -77,6 +77,12 @@ public:
     int lineCount() const { return lineNumber - 1; }
     bool sinkFailed() const { return sinkFailure; }
 
+    // The first and the last line of what orvantis-build --dump writes: a
+    // source that begins as a dump must end as one, with the count of its
+    // headwords, so that a dump cut off is never built.
+    static QString dumpHeader(const QString &dictionaryName);
+    static QString dumpEnd(qint64 headwords);
+
     // The characters a Glassman or an IPA transcription is written with.
     static const QString &glassmanAlphabet();
     static const QString &ipaInventory();
@@ -128,6 +134,7 @@ private:
         VariantHeadword,
         BadVersion,
         NoHeadword,
+        CutOff,
         KindCount
     };
 
@@ -141,6 +148,8 @@ private:
     void checkPersian(const Field &field, bool first);
     void checkTranscription(const Field &field, int f);
     void checkEnglish(const Field &field, QStringList &texts);
+    void readComment(int line, QStringView text);
+    void checkDumpEnd();
     void addProblem(Kind kind, int line, int column, const QString &text);
     void addProblem(Kind kind, const Field &field, int offset, const QString &text);
 
@@ -162,6 +171,10 @@ private:
     int problemTotal = 0;
     int headwordCount = 0;
     int markedLines = 0; // lines whose English carries a sense marker
+    int headwordLines = 0;
+    bool dumped = false;   // the source begins as a dump does
+    qint64 dumpCount = -1; // the count of the dump's last line, once read
+    int dumpEndLine = 0;
 };
 
 #endif // DICTIONARYSOURCE_H
