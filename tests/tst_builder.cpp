@@ -264,6 +264,22 @@ private slots:
     void quiet();
     void oneOfEach();
     void swappedArguments();
+    void changedTarget_data();
+    void changedTarget();
+    void readOnlyTarget();
+    void secondBuild();
+    void targetWrittenDuringBuild();
+    void sourceSavedDuringBuild_data();
+    void sourceSavedDuringBuild();
+    void equivalentsInLineOrder();
+    void bundledEquivalentsInLineOrder();
+    void dumpToFile();
+    void dumpRefusedFile_data();
+    void dumpRefusedFile();
+    void cutOffDump_data();
+    void cutOffDump();
+    void dumpReadBack();
+    void dumpProgress();
 
 private:
     QByteArray dictionary;    // an existing dictionary file, as the builder writes it
@@ -1726,6 +1742,459 @@ void BuilderTest::dumpRefused()
              qPrintable(run.err));
     QCOMPARE(readFile(target), before);
     QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+}
+
+void BuilderTest::changedTarget_data()
+{
+    QTest::addColumn<QStringList>("edits"); // made by hand to a dictionary of dumpedLines
+    QTest::addColumn<QString>("change");    // empty when it is replaced as any other
+
+    QTest::newRow("a row edited with sqlite3")
+        << QStringList({"update english set english = 'abode' where eid = 2"})
+        << "rows of english were edited";
+    QTest::newRow("a link added") << QStringList({"insert into lr values (2, 2)"})
+                                  << "lr has 4 rows where it was built with 3";
+    QTest::newRow("a version row removed")
+        << QStringList({"delete from version"}) << "version has 0 rows where it was built with 1";
+    QTest::newRow("a table of the maker's own")
+        << QStringList({"create table notes (word text, note text)"})
+        << "notes is a table or view of its own";
+    QTest::newRow("a column of the maker's own")
+        << QStringList({"alter table dari add column note text"}) << "rows of dari were edited";
+    QTest::newRow("an older builder's file, without the record")
+        << QStringList({"drop table build", "update english set english = 'abode' where eid = 2"})
+        << QString();
+    QTest::newRow("a file changed only in its indexes")
+        << QStringList({"create index mine on english(english, eid)"}) << QString();
+}
+
+// What a maker changed inside a dictionary is never replaced unseen: the
+// message names it and the two ways on, and --replace replaces it.
+void BuilderTest::changedTarget()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, change);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dumpable));
+    QVERIFY(createDatabase(target, edits));
+    const QByteArray before = readFile(target);
+
+    const Run run = build({sourcePath, target});
+    if (change.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(rows(target, "select count(*) from version"), QStringList({"0"}));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: %1 was left as it is: it was "
+                                               "changed since orvantis-build wrote it (")
+                                    .arg(target)),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(change), qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(QStringLiteral("orvantis-build --dump %1 -o my-words.tsv").arg(target))
+            && run.err.contains(QLatin1String("--replace")),
+        qPrintable(run.err));
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+
+    const Run replaced = build({QStringLiteral("--replace"), sourcePath, target});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(rows(target, "select count(*) from version"), QStringList({"0"}));
+    // The replaced file is a dictionary as built, which the next build replaces.
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+}
+
+// A read-only dictionary is kept from changes; --replace replaces it and
+// keeps its permissions.
+void BuilderTest::readOnlyTarget()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dumpable));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(target, readOnly));
+
+    const Run run = build({sourcePath, target});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("orvantis-build: %1 was left as it is: it is read-only, as a "
+                                     "file kept from changes is. To replace it all the same, "
+                                     "build again with --replace.\n")
+                          .arg(target));
+    QCOMPARE(readFile(target), dumpable);
+
+    const Run replaced = build({QStringLiteral("--replace"), sourcePath, target});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(rows(target, "select count(*) from dari"), QStringList({"2"}));
+    QCOMPARE(QFile::permissions(target) & 0x7077, readOnly);
+}
+
+// Two builds into one target: the second is refused while the first writes,
+// naming it, and the first ends as it would alone.
+void BuilderTest::secondBuild()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString otherSource = dir.filePath(QStringLiteral("other.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess first;
+    QVERIFY2(startedWriting(first, dir, {sourcePath, target}),
+             "the build wrote no temporary file to meet it in");
+    const qint64 firstProcess = first.processId();
+    QVERIFY(writeFile(otherSource, goodLines));
+    const Run second = build({otherSource, target});
+    const Run firstRun = finished(first);
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(second.err, QStringLiteral("orvantis-build: %1 was left as it is: another "
+                                        "orvantis-build (process %2) is writing it now. Wait for "
+                                        "it to end, then build again.\n")
+                             .arg(target)
+                             .arg(firstProcess));
+    QVERIFY2(firstRun.exitCode == 0, qPrintable(firstRun.err));
+    QCOMPARE(rows(target, "select count(*) from dari"), QStringList({"300000"}));
+}
+
+// What was found sound to replace is what is replaced: a target written while
+// the build runs is kept, and the build says why.
+void BuilderTest::targetWrittenDuringBuild()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess process;
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file to meet it in");
+    QVERIFY(writeFile(target, dumpable));
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("%1 was left as it is: it was written by another "
+                                             "program or build while this one ran")
+                                  .arg(target)),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dumpable);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+}
+
+void BuilderTest::sourceSavedDuringBuild_data()
+{
+    QTest::addColumn<bool>("inPlace");
+
+    QTest::newRow("written over in place") << true;
+    QTest::newRow("saved as a new file renamed over it") << false;
+}
+
+// An editor that saves the source while it is read: the build is refused,
+// and the dictionary kept.
+void BuilderTest::sourceSavedDuringBuild()
+{
+    QFETCH(bool, inPlace);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QByteArray source = manyHeadwords(300000);
+    QVERIFY(writeFile(sourcePath, source));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess process;
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file to meet it in");
+    const QByteArray saved = source.left(source.size() / 2);
+    if (inPlace) {
+        QVERIFY(writeFile(sourcePath, saved));
+    } else {
+        const QString savedPath = dir.filePath(QStringLiteral("words.tsv~"));
+        QVERIFY(writeFile(savedPath, saved));
+        QVERIFY(std::rename(QFile::encodeName(savedPath).constData(),
+                            QFile::encodeName(sourcePath).constData())
+                == 0);
+    }
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: %1 changed while it was read (a "
+                                               "program saved it during the build), so what was "
+                                               "read is neither the old text nor the new; build "
+                                               "again\n")
+                                    .arg(sourcePath)),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dictionary);
+}
+
+// The entry view lists a headword's English equivalents as its line gives
+// them, with the window's own statement, also where a text stood on an
+// earlier line first.
+void BuilderTest::equivalentsInLineOrder()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, "پسر\tpesar\tpɪsar\tson; boy\n"
+                                  "بچه\tbacha\tbatʃa\tchild; son; boy\n"
+                                  "کاکا\tkaakaa\tkɑkɑ\tuncle; paternal uncle\n"
+                                  "ماما\tmaamaa\tmɑmɑ\tmaternal uncle; uncle\n"));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    const QStringList expected[] = {{"son", "boy"},
+                                    {"child", "son", "boy"},
+                                    {"uncle", "paternal uncle"},
+                                    {"maternal uncle", "uncle"}};
+    for (int did = 1; did <= 4; ++did)
+        QCOMPARE(rows(target, QStringLiteral("select english from english,lr where "
+                                             "lr.eid=english.eid and lr.did=%1;")
+                                  .arg(did)),
+                 expected[did - 1]);
+}
+
+// Every headword of the bundled dictionary, built, shows its English in the
+// order of its line.
+void BuilderTest::bundledEquivalentsInLineOrder()
+{
+    struct Lines : DictionarySource::Sink
+    {
+        bool addHeadword(const DictionarySource::Headword &headword, int, int *, QString *) override
+        {
+            english << headword.english.join(QLatin1Char('|'));
+            return true;
+        }
+        bool addVersion(const DictionarySource::Version &) override { return true; }
+        QStringList english;
+    };
+    Lines lines;
+    DictionarySource source(&lines);
+    QVERIFY(source.parse(readFile(QStringLiteral(SAMPLE_SOURCE)), QStringLiteral("sample.tsv")));
+    QVERIFY(lines.english.size() > 1000);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QCOMPARE(build({QStringLiteral(SAMPLE_SOURCE), target}).exitCode, 0);
+    QStringList shown;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("order"));
+        db.setDatabaseName(target);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral(
+            "select english from english,lr where lr.eid=english.eid and lr.did=?;")));
+        for (int did = 1; did <= lines.english.size(); ++did) {
+            query.bindValue(0, did);
+            QVERIFY(query.exec());
+            QStringList english;
+            while (query.next())
+                english << query.value(0).toString();
+            shown << english.join(QLatin1Char('|'));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("order"));
+    int differ = 0;
+    for (int i = 0; i < shown.size(); ++i)
+        differ += shown.at(i) != lines.english.at(i);
+    QCOMPARE(differ, 0);
+}
+
+// --dump -o writes a new file, whole, that builds the same dictionary; an
+// existing file is written over only with --replace.
+void BuilderTest::dumpToFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("my-words.tsv"));
+    const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.db"));
+    QVERIFY(writeFile(target, dumpable));
+
+    const Run run = build({QStringLiteral("--dump"), target, QStringLiteral("-o"), dumpPath});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.out, QStringLiteral("%1: the source of %2, 2 headwords, 2 English words, 3 "
+                                     "links\n")
+                          .arg(dumpPath, target));
+    const QByteArray dumped = readFile(dumpPath);
+    QVERIFY2(dumped.endsWith("\n# end of the dump: 2 headwords\n"), dumped.constData());
+    QCOMPARE(QFile::permissions(dumpPath) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(build({dumpPath, rebuilt}).exitCode, 0);
+    QCOMPARE(dictionaryRows(rebuilt, true), dictionaryRows(target, true));
+
+    // Standard output gets the same text, for pipes.
+    QCOMPARE(build({QStringLiteral("--dump"), target}).out.toUtf8(), dumped);
+
+    const QByteArray mine = "# my words, with my comments\n" + goodLines;
+    QVERIFY(writeFile(dumpPath, mine));
+    const Run again = build({QStringLiteral("--dump"), target, QStringLiteral("-o"), dumpPath});
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(again.err, QStringLiteral("orvantis-build: %1 exists, and may be a source with "
+                                       "comments of your own; name a new file, or give "
+                                       "--replace to write over it; nothing was written.\n")
+                            .arg(dumpPath));
+    QCOMPARE(readFile(dumpPath), mine);
+    const Run replaced = build({QStringLiteral("--replace"), QStringLiteral("--dump"), target,
+                                QStringLiteral("-o"), dumpPath});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(readFile(dumpPath), dumped);
+    QCOMPARE(files(dir), QStringList({"my-words.tsv", "orvantis2.db", "rebuilt.db"}));
+}
+
+void BuilderTest::dumpRefusedFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // {dict} is the dictionary, {src} a source
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("the names swapped")
+        << QStringList({"--dump", "{src}", "-o", "{dict}"})
+        << "{src} is not a dictionary but a text file, such as a source: were the names swapped? "
+           "Write orvantis-build --dump DICTIONARY -o SOURCE; nothing was written.";
+    QTest::newRow("over a dictionary, even with --replace")
+        << QStringList({"--replace", "--dump", "{dict}", "-o", "{other}"})
+        << "{other} is an SQLite database, such as a dictionary, and a dump is a text file; name "
+           "a new file for the source, such as my-words.tsv; nothing was written.";
+    QTest::newRow("over the dictionary itself")
+        << QStringList({"--replace", "--dump", "{dict}", "-o", "{dict}"})
+        << "the source to write, {dict}, is the dictionary itself";
+}
+
+// A dump never writes over a dictionary, nor over a source it was not told
+// to, whatever the order of the names.
+void BuilderTest::dumpRefusedFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString dictionaryPath = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString sourcePath = dir.filePath(QStringLiteral("my-words.tsv"));
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    QVERIFY(writeFile(dictionaryPath, dumpable));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(other, dictionary));
+    const auto named = [&](QString text) {
+        return text.replace(QLatin1String("{dict}"), dictionaryPath)
+            .replace(QLatin1String("{src}"), sourcePath)
+            .replace(QLatin1String("{other}"), other);
+    };
+    QStringList args;
+    for (const QString &arg : arguments)
+        args << named(arg);
+
+    const Run run = build(args);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + named(message)),
+             qPrintable(run.err));
+    QCOMPARE(readFile(dictionaryPath), dumpable);
+    QCOMPARE(readFile(sourcePath), goodLines);
+    QCOMPARE(readFile(other), dictionary);
+    QCOMPARE(files(dir), QStringList({"my-words.tsv", "orvantis2.db", "other.db"}));
+}
+
+void BuilderTest::cutOffDump_data()
+{
+    QTest::addColumn<int>("cut"); // bytes taken off the end, or -1 for a line taken out
+    QTest::addColumn<QString>("message");
+
+    const QString missing = QStringLiteral(
+        "the dump was cut off: it ends here, without its last line \"# end of the dump: ");
+    QTest::newRow("its last line missing")
+        << int(sizeof "# end of the dump: 3 headwords") << missing;
+    QTest::newRow("cut inside a line")
+        << int(sizeof "ng\n# end of the dump: 3 headwords") << missing;
+    QTest::newRow("a line taken out")
+        << -1 << "the dump's last line counts 3 headwords, but it holds 2: it was cut off";
+}
+
+// A dump that was stopped, or lost lines, is never built.
+void BuilderTest::cutOffDump()
+{
+    QFETCH(int, cut);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines + "بهار\tbahaar\tbahɑr\tspring\n"));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    QByteArray dumped = build({QStringLiteral("--dump"), target}).out.toUtf8();
+    QVERIFY(dumped.endsWith("# end of the dump: 3 headwords\n"));
+    if (cut > 0) {
+        dumped.chop(cut);
+    } else {
+        const int line = dumped.indexOf("منزل");
+        dumped.remove(line, dumped.indexOf('\n', line) + 1 - line);
+    }
+    QVERIFY(writeFile(sourcePath, dumped));
+    const QByteArray before = readFile(target);
+
+    const Run run = build({sourcePath, target});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(readFile(target), before);
+}
+
+// The dump reads its source back through the builder's reader: a row that
+// the builder would refuse is named, and no source written.
+void BuilderTest::dumpReadBack()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("my-words.tsv"));
+    QVERIFY(writeFile(target, dumpable));
+    QVERIFY(
+        createDatabase(target, {"update dari set persian = 'منزك', dari = 'منزك' where did = 2"}));
+
+    for (const bool toFile : {true, false}) {
+        const Run run = build(toFile ? QStringList({"--dump", target, "-o", dumpPath})
+                                     : QStringList({"--dump", target}));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(target
+                                    + QStringLiteral(": headword 2: the Arabic letter ك "
+                                                     "(U+0643) in the Persian field")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QLatin1String("orvantis-build: no source was written, since "
+                                                "the builder would refuse it; change the rows "
+                                                "named (with the sqlite3 shell, for example) and "
+                                                "dump again.\n")),
+                 qPrintable(run.err));
+        QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+    }
+}
+
+// A dump of a large dictionary shows on a terminal how far it is.
+void BuilderTest::dumpProgress()
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("needs script(1) from util-linux to give the builder a terminal");
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("dumped.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(20000)));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+
+    QProcess process;
+    process.start(script, {"-qfec",
+                           QStringLiteral("'%1' --dump '%2' -o '%3' 2>&1 >/dev/null")
+                               .arg(QStringLiteral(BUILDER_PATH), target, dumpPath),
+                           "/dev/null"});
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(
+        run.out.contains(QStringLiteral("\rorvantis-build: writing the source of %1: 4096 of 20000 "
+                                        "headwords")
+                             .arg(target)),
+        qPrintable(run.out));
+    QVERIFY2(run.out.endsWith(QLatin1String("\r\x1b[K")), qPrintable(run.out));
+    QVERIFY(readFile(dumpPath).endsWith("# end of the dump: 20000 headwords\n"));
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

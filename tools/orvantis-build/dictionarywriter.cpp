@@ -499,12 +499,12 @@ bool DictionaryWriter::finish()
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     // QTemporaryFile makes a private file; a dictionary is for everyone to read,
     // and a replaced one keeps the permissions it had.
-    const QFile::Permissions permissions =
-        info.exists() ? QFile::permissions(resolved)
-                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    struct stat status;
+    const mode_t mode =
+        stat(QFile::encodeName(resolved).constData(), &status) == 0 ? status.st_mode & 07777 : 0644;
     const QString written = temporary.fileName();
     discard();
-    if (!QFile::setPermissions(written, permissions) || !syncPath(written))
+    if (chmod(QFile::encodeName(written).constData(), mode) != 0 || !syncPath(written))
         return fail(QStringLiteral("cannot finish %1: %2")
                         .arg(written, QString::fromLocal8Bit(std::strerror(errno))));
     // A program that opened the target while the build ran may have left a
