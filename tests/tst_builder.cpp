@@ -264,6 +264,8 @@ private slots:
     void quiet();
     void oneOfEach();
     void swappedArguments();
+    void sourceMessages_data();
+    void sourceMessages();
     void changedTarget_data();
     void changedTarget();
     void readOnlyTarget();
@@ -1742,6 +1744,49 @@ void BuilderTest::dumpRefused()
              qPrintable(run.err));
     QCOMPARE(readFile(target), before);
     QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+}
+
+void BuilderTest::sourceMessages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("messages"); // every problem and note, as printed
+
+    const QString tsv = QStringLiteral("words.tsv");
+    // A version note starts at column 14 of "@version\t1.0\t".
+    QTest::newRow("a version note's tag not closed")
+        << tsv << "@version\t1.0\tA <b>bold note\n" + goodLines
+        << QStringList({"words.tsv:1:16: the version note's markup: <b> is not closed, so the "
+                        "rest of the version box would be in it too; end it with </b>"});
+    QTest::newRow("a version note's tags crossed")
+        << tsv << "@version\t1.0\t<b><i>x</b></i>\n" + goodLines
+        << QStringList({"words.tsv:1:21: the version note's markup: </b> comes while <i> is "
+                        "open; close <i> first"});
+    QTest::newRow("a version note's < not closed")
+        << tsv << "@version\t1.0\tSee <a href=x and more\n" + goodLines
+        << QStringList({"words.tsv:1:18: the version note's markup: a < that no > closes; end "
+                        "the tag with >, or write &lt; for the sign itself"});
+    QTest::newRow("a version note's bare &")
+        << tsv << "@version\t1.0\tWords & more<br/>\n" + goodLines
+        << QStringList({"words.tsv:1:20: the version note's markup: a & that begins no entity "
+                        "such as &amp; or &lt;; write &amp; for the sign itself, or \"and\""});
+    QTest::newRow("a version note's markup that parses")
+        << tsv << "@version\t1.0\tA <i>small</i> note<br/>&amp; <b>more</b>\n" + goodLines
+        << QStringList();
+}
+
+// What a maker sees for a source, in full, from the reader itself.
+void BuilderTest::sourceMessages()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, messages);
+
+    HeadwordCount sink;
+    DictionarySource reader(&sink);
+    const bool sound = reader.parse(source, name);
+    QCOMPARE(reader.errors() + reader.notes(), messages);
+    QCOMPARE(sound, reader.errors().isEmpty());
 }
 
 void BuilderTest::changedTarget_data()

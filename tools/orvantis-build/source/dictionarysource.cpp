@@ -16,7 +16,7 @@ const int shownPerKind = 20;
 
 const char *const fieldNames[] = {"Persian", "Glassman", "IPA", "English"};
 
-// The phonemes of Kabuli Dari as schema/README.md writes them.
+// The phonemes of Kabuli Dari as the makers' README writes them.
 const char *const ipaConsonants[] = {"b", "p", "t", "s", "dʒ", "tʃ", "h", "x", "d", "z", "r", "ʒ",
                                      "ʃ", "ʔ", "ɣ", "f", "q",  "k",  "g", "l", "m", "n", "w", "j"};
 const char *const ipaVowels[] = {"ɑ", "i", "u", "e", "o", "a", "ɪ", "ʊ"};
@@ -175,7 +175,8 @@ QString glassmanFix(QChar c)
         return QStringLiteral("write the straight apostrophe ' for ع and ء");
     if (c.decomposition().size() > 1 || c.unicode() == 0x2013 || c.unicode() == 0x2010)
         return QStringLiteral("write long vowels double (aa, ee, oo) and the ezafe with the plain "
-                              "hyphen -, as the README's tables show");
+                              "hyphen -, as the tables of writing-a-dictionary.md show "
+                              "(in /usr/share/doc/orvantis)");
     return QStringLiteral("the alphabet is a to z, the apostrophe ', space and the ezafe hyphen -");
 }
 
@@ -226,6 +227,77 @@ QString ipaLetterFix(QChar c)
     if (c.isUpper())
         return QStringLiteral("write it in lower case");
     return QStringLiteral("the inventory is ") + ipaListing();
+}
+
+// What keeps the markup of a version note from being read as its maker
+// meant, which the version box would show with the rest of the box in bold or
+// a tag as text; an empty string when it parses. AT is set to the place.
+QString markupProblem(const QString &note, int *at)
+{
+    static const QStringList empty = {"br", "hr", "img"};
+    struct Open
+    {
+        QString name;
+        int at;
+    };
+    QVector<Open> open;
+    for (int i = 0; i < note.size(); ++i) {
+        const QChar c = note.at(i);
+        if (c == QLatin1Char('&')) {
+            int end = i + 1;
+            if (end < note.size() && note.at(end) == QLatin1Char('#'))
+                ++end;
+            while (end < note.size() && note.at(end).isLetterOrNumber()
+                   && note.at(end).unicode() < 0x80)
+                ++end;
+            if (end == i + 1 || end >= note.size() || note.at(end) != QLatin1Char(';')) {
+                *at = i;
+                return QStringLiteral("a & that begins no entity such as &amp; or &lt;; write "
+                                      "&amp; for the sign itself, or \"and\"");
+            }
+            continue;
+        }
+        if (c != QLatin1Char('<'))
+            continue;
+        const int close = note.indexOf(QLatin1Char('>'), i);
+        const int nextOpen = note.indexOf(QLatin1Char('<'), i + 1);
+        if (close < 0 || (nextOpen >= 0 && nextOpen < close)) {
+            *at = i;
+            return QStringLiteral("a < that no > closes; end the tag with >, or write &lt; for "
+                                  "the sign itself");
+        }
+        QString tag = note.mid(i + 1, close - i - 1).trimmed();
+        const bool closing = tag.startsWith(QLatin1Char('/'));
+        const bool selfClosing = tag.endsWith(QLatin1Char('/'));
+        if (closing)
+            tag = tag.mid(1);
+        const QString name = tag.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('/')).toLower();
+        if (name.isEmpty() || !name.at(0).isLetter()) {
+            *at = i;
+            return QStringLiteral("\"%1\" is no tag; write &lt; for the sign <")
+                .arg(note.mid(i, close - i + 1));
+        }
+        if (closing) {
+            if (open.isEmpty() || open.last().name != name) {
+                *at = i;
+                return open.isEmpty()
+                           ? QStringLiteral("</%1> closes no <%1>; remove it").arg(name)
+                           : QStringLiteral("</%1> comes while <%2> is open; close <%2> first")
+                                 .arg(name, open.last().name);
+            }
+            open.removeLast();
+        } else if (!selfClosing && !empty.contains(name)) {
+            open.append({name, i});
+        }
+        i = close;
+    }
+    if (!open.isEmpty()) {
+        *at = open.last().at;
+        return QStringLiteral("<%1> is not closed, so the rest of the version box would be in "
+                              "it too; end it with </%1>")
+            .arg(open.last().name);
+    }
+    return QString();
 }
 
 bool isHeader(const QStringList &names)
@@ -948,7 +1020,7 @@ void DictionarySource::checkTranscription(const Field &field, int f)
                                .arg(shown(c), QString::fromUtf8(fix)));
             } else {
                 addProblem(IpaLetter, field, i,
-                           QStringLiteral("%1 is not in the IPA inventory of the README; %2")
+                           QStringLiteral("%1 is not in the IPA inventory; %2")
                                .arg(shown(c), ipaLetterFix(c)));
             }
         } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&')) {
@@ -1043,6 +1115,13 @@ void DictionarySource::checkVersion(const Record &record)
     if (record.fields.at(1).text.isEmpty() || record.fields.at(2).text.isEmpty()) {
         addProblem(BadVersion, record.line, 0,
                    QStringLiteral("the version label or note is empty; write both"));
+        return;
+    }
+    int at = 0;
+    const QString markup = markupProblem(record.fields.at(2).text, &at);
+    if (!markup.isEmpty()) {
+        addProblem(BadVersion, record.fields.at(2), at,
+                   QStringLiteral("the version note's markup: %1").arg(markup));
         return;
     }
     if (!sink->addVersion(Version{record.fields.at(1).text, record.fields.at(2).text})) {
