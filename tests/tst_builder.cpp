@@ -94,15 +94,17 @@ QString messageAt(const QString &err, const QString &where)
     return QString();
 }
 
-// A valid source of COUNT headwords, each with a Glassman form of its own.
+// A valid source of COUNT headwords, each with a Glassman form of its own,
+// the same as its IPA: none of the letters that the two write otherwise, nor
+// the pairs that Glassman writes for one sound, which would give notes.
 QByteArray manyHeadwords(int count)
 {
-    static const char letters[] = "abdefghijklmnopqrstu";
+    static const char letters[] = "bdfgiklmnpqrstuz";
     QByteArray source;
     for (int i = 0; i < count; ++i) {
         QByteArray word = "w";
-        for (int n = i; n > 0; n /= 20)
-            word += letters[n % 20];
+        for (int n = i; n > 0; n /= 16)
+            word += letters[n % 16];
         source += "خانه\t" + word + '\t' + word + "\thouse " + word + '\n';
     }
     return source;
@@ -134,7 +136,7 @@ struct HeadwordCount : DictionarySource::Sink
 };
 
 const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
-                             "منزل\tmanzel\tmanzel\thouse\n";
+                             "منزل\tmanzel\tmanzɪl\thouse\n";
 
 // Starts the builder and waits until its temporary file stands in DIR beside
 // the source and the target.
@@ -809,7 +811,7 @@ void BuilderTest::goodSource()
                                   "@version\t1.0\tA <i>small</i> test\r\n"
                                   "\r\n"
                                   "خانه\tkhaana\txɑna\thouse; home\r\n"
-                                  "منزل\tmanzel\tmanzel\t house \r\n"
+                                  "منزل\tmanzel\tmanzɪl\t house \r\n"
                                   "بهار\tbahaar\tbahɑr\tspring\r\n"
                                   "چشمه\tchashma\ttʃaʃma\tspring#2; mother's brother\r\n"
                                   "سد\tsad\tsad\tdam\n"
@@ -827,7 +829,7 @@ void BuilderTest::goodSource()
                                            "may remove them.\n"));
 
     QCOMPARE(rows(target, "select did, glassman, ipa, persian, dari from dari order by did"),
-             QStringList({"1|khaana|xɑna|خانه|خانه", "2|manzel|manzel|منزل|منزل",
+             QStringList({"1|khaana|xɑna|خانه|خانه", "2|manzel|manzɪl|منزل|منزل",
                           "3|bahaar|bahɑr|بهار|بهار", "4|chashma|tʃaʃma|چشمه|چشمه",
                           "5|sad|sad|سد|سد", "6|sad|sad|صد|صد"}));
     QCOMPARE(
@@ -1302,7 +1304,7 @@ void BuilderTest::standardInput_data()
     QTest::newRow("TSV") << QStringList({"-"}) << goodLines;
     QTest::newRow("CSV with --csv")
         << QStringList({"--csv", "-"})
-        << QByteArray("خانه,khaana,xɑna,\"house; home\"\nمنزل,manzel,manzel,house\n");
+        << QByteArray("خانه,khaana,xɑna,\"house; home\"\nمنزل,manzel,manzɪl,house\n");
 }
 
 // "-" reads standard input, which has no name to tell CSV by.
@@ -1601,7 +1603,7 @@ void BuilderTest::dumpRoundTrip_data()
                       "سه‌شنبه\tseshamba\tsɪʃamba\tTuesday\n"
                       "شیر\tsheer\tʃir\tmilk\n"
                       "شیر\tshayr\tʃer\tlion\n"
-                      "منزل\tmanzel\tmanzel\thouse; the \"big\" house, mother's\n")
+                      "منزل\tmanzel\tmanzɪl\thouse; the \"big\" house, mother's\n")
         << QStringList({"update dari set did = did * 10", "update lr set did = did * 10",
                         "update english set eid = 100 - eid", "update lr set eid = 100 - eid",
                         "insert into english values (5, 'abode')",
@@ -1770,6 +1772,34 @@ void BuilderTest::sourceMessages_data()
         << tsv << "@version\t1.0\tWords & more<br/>\n" + goodLines
         << QStringList({"words.tsv:1:20: the version note's markup: a & that begins no entity "
                         "such as &amp; or &lt;; write &amp; for the sign itself, or \"and\""});
+    // Notes name the line and the fix, and build all the same.
+    QTest::newRow("English joined by a comma")
+        << tsv << QByteArray("پسر\tpesar\tpɪsar\tson, boy\n")
+        << QStringList({"words.tsv:1:17: note: \"son, boy\" looks like 2 English equivalents "
+                        "joined by commas, of which a search finds only the first; if they are, "
+                        "separate them with ; (son; boy)"});
+    QTest::newRow("English joined by a slash")
+        << tsv << QByteArray("او\too\tu\the/she; they\n")
+        << QStringList({"words.tsv:1:9: note: \"he/she\" looks like 2 English equivalents "
+                        "joined by \"/\", of which a search finds only the first; if they are, "
+                        "separate them with ; (he; she)"});
+    QTest::newRow("a comma in a phrase or in brackets")
+        << tsv
+        << QByteArray("پلو\tpalaw\tpalaw\trice with lamb, carrots and raisins; to open (of "
+                      "a door, a shop)\n")
+        << QStringList();
+    QTest::newRow("Glassman in the IPA field")
+        << tsv << QByteArray("خانه\tkhaana\tkhaana\thouse\n")
+        << QStringList({"words.tsv:1:13: note: the IPA \"khaana\" looks like a Glassman "
+                        "transcription (kh, aa); the IPA writes خ x, ش ʃ, چ tʃ, غ ɣ, ژ ʒ, long a "
+                        "ɑ, ee i, oo u, short e ɪ, short o ʊ and ی j: check that this field is "
+                        "the IPA"});
+    QTest::newRow("an IPA field that is its Glassman")
+        << tsv << QByteArray("دل\tdel\tdel\theart\nسر\tsar\tsar\thead\n")
+        << QStringList({"words.tsv:1:8: note: the IPA \"del\" looks like a Glassman "
+                        "transcription (the same as its Glassman field); the IPA writes خ x, ش "
+                        "ʃ, چ tʃ, غ ɣ, ژ ʒ, long a ɑ, ee i, oo u, short e ɪ, short o ʊ and ی j: "
+                        "check that this field is the IPA"});
     QTest::newRow("a version note's markup that parses")
         << tsv << "@version\t1.0\tA <i>small</i> note<br/>&amp; <b>more</b>\n" + goodLines
         << QStringList();

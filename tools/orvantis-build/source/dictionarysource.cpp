@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarysource.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -419,6 +420,8 @@ void DictionarySource::begin(const QString &fileName, bool readCsv)
     problemTotal = 0;
     headwordCount = 0;
     markedLines = 0;
+    noteList.clear();
+    std::fill(std::begin(noteCounts), std::end(noteCounts), 0);
     headwordLines = 0;
     dumped = false;
     dumpCount = -1;
@@ -514,12 +517,100 @@ QStringList DictionarySource::errors() const
 
 QStringList DictionarySource::notes() const
 {
-    if (markedLines == 0)
-        return {};
-    return {QStringLiteral("%1: note: %2 sense markers such as spring#2, which are no longer "
-                           "needed: each English text is stored once, with every headword that "
-                           "carries it, so spring and spring#2 are one text. You may remove them.")
-                .arg(sourceName, plural(markedLines, "line carries", "lines carry"))};
+    static const char *const noteKindNames[] = {
+        "English texts that look like several joined",
+        "IPA fields that look like Glassman",
+    };
+    QStringList lines;
+    for (const Problem &note : noteList)
+        lines << QStringLiteral("%1:%2:%3: note: %4")
+                     .arg(sourceName, QString::number(note.line), QString::number(note.column),
+                          note.text);
+    for (int kind = 0; kind < NoteKindCount; ++kind) {
+        if (noteCounts[kind] > shownPerKind)
+            lines << QStringLiteral("%1: note: …and %2 more of this kind (%3)")
+                         .arg(sourceName)
+                         .arg(noteCounts[kind] - shownPerKind)
+                         .arg(QLatin1String(noteKindNames[kind]));
+    }
+    if (markedLines > 0)
+        lines << QStringLiteral("%1: note: %2 sense markers such as spring#2, which are no "
+                                "longer needed: each English text is stored once, with every "
+                                "headword that carries it, so spring and spring#2 are one text. "
+                                "You may remove them.")
+                     .arg(sourceName, plural(markedLines, "line carries", "lines carry"));
+    return lines;
+}
+
+void DictionarySource::addNote(NoteKind kind, const Field &field, int offset, const QString &text)
+{
+    if (++noteCounts[kind] <= shownPerKind)
+        noteList << Problem{field.line, field.column + offset, text};
+}
+
+// "son, boy" or "he/she" is most likely two equivalents, of which a search
+// finds only the first; a comma inside ( ) or a longer phrase ("rice with
+// lamb, carrots and raisins") is one text.
+void DictionarySource::noteEnglish(const Field &field, int offset, const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('/')))
+        return;
+    QString outside;
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            depth = std::max(0, depth - 1);
+        else if (depth == 0)
+            outside += c;
+    }
+    static const QRegularExpression joiner(QStringLiteral("\\s*[,/]\\s*"));
+    const QStringList parts = outside.split(joiner);
+    if (parts.size() < 2)
+        return;
+    for (const QString &part : parts) {
+        const int words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+        if (words == 0 || words > 2)
+            return;
+    }
+    QStringList separate;
+    for (const QString &part : parts)
+        separate << part.trimmed();
+    addNote(JoinedEnglish, field, offset,
+            QStringLiteral("\"%1\" looks like %2 English equivalents joined by %3, of which a "
+                           "search finds only the first; if they are, separate them with ; (%4)")
+                .arg(text)
+                .arg(parts.size())
+                .arg(outside.contains(QLatin1Char('/')) ? QStringLiteral("\"/\"")
+                                                        : QStringLiteral("commas"))
+                .arg(separate.join(QStringLiteral("; "))));
+}
+
+// Glassman in the IPA column reads as other sounds: kh as k and h, aa as two
+// vowels.
+void DictionarySource::noteIpa(const Field &ipa, const Field &glassman)
+{
+    static const char *const glassmanLetters[] = {"kh", "sh", "ch", "gh", "zh", "aa", "ee", "oo"};
+    QStringList found;
+    for (const char *letters : glassmanLetters) {
+        if (ipa.text.contains(QLatin1String(letters)))
+            found << QLatin1String(letters);
+    }
+    // The two write short i, short u and ی as a consonant with other letters.
+    const bool same =
+        ipa.text == glassman.text
+        && std::any_of(glassman.text.cbegin(), glassman.text.cend(), [](QChar c) {
+               return c == QLatin1Char('e') || c == QLatin1Char('o') || c == QLatin1Char('j');
+           });
+    if (found.isEmpty() && !same)
+        return;
+    addNote(GlassmanLikeIpa, ipa, 0,
+            QStringLiteral("the IPA \"%1\" looks like a Glassman transcription (%2); the IPA "
+                           "writes خ x, ش ʃ, چ tʃ, غ ɣ, ژ ʒ, long a ɑ, ee i, oo u, short e ɪ, "
+                           "short o ʊ and ی j: check that this field is the IPA")
+                .arg(ipa.text, found.isEmpty() ? QStringLiteral("the same as its Glassman field")
+                                               : found.join(QStringLiteral(", "))));
 }
 
 // Adds TEXT to what is pending and reads the whole lines in it, or at the end
@@ -842,6 +933,7 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
         checkEnglish(fields.at(3), texts);
     if (problemTotal != before || stopped)
         return;
+    noteIpa(fields.at(2), fields.at(1));
 
     const Headword headword{fields.at(0).text, fields.at(1).text, fields.at(2).text, texts};
     int earlier = 0;
@@ -1091,6 +1183,7 @@ void DictionarySource::checkEnglish(const Field &field, QStringList &texts)
                            .arg(equivalent.toString()));
         } else {
             seen.insert(key);
+            noteEnglish(field, offset, text);
             // "spring" and "spring#2" on one line are one text, linked once.
             if (!texts.contains(text))
                 texts << text;

@@ -148,6 +148,14 @@ private:
     void checkPersian(const Field &field, bool first);
     void checkTranscription(const Field &field, int f);
     void checkEnglish(const Field &field, QStringList &texts);
+    enum NoteKind {
+        JoinedEnglish,
+        GlassmanLikeIpa,
+        NoteKindCount
+    };
+    void addNote(NoteKind kind, const Field &field, int offset, const QString &text);
+    void noteEnglish(const Field &field, int offset, const QString &text);
+    void noteIpa(const Field &ipa, const Field &glassman);
     void readComment(int line, QStringView text);
     void checkDumpEnd();
     void addProblem(Kind kind, int line, int column, const QString &text);
@@ -172,6 +180,8 @@ private:
     int headwordCount = 0;
     int markedLines = 0; // lines whose English carries a sense marker
     int headwordLines = 0;
+    QVector<Problem> noteList;
+    int noteCounts[NoteKindCount];
     bool dumped = false;   // the source begins as a dump does
     qint64 dumpCount = -1; // the count of the dump's last line, once read
     int dumpEndLine = 0;
