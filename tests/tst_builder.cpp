@@ -1772,6 +1772,90 @@ void BuilderTest::sourceMessages_data()
         << tsv << "@version\t1.0\tWords & more<br/>\n" + goodLines
         << QStringList({"words.tsv:1:20: the version note's markup: a & that begins no entity "
                         "such as &amp; or &lt;; write &amp; for the sign itself, or \"and\""});
+    QTest::newRow("an English problem, once")
+        << tsv << QByteArray("خانه\tkhaana\txɑna\thouse & home\n")
+        << QStringList({"words.tsv:1:24: '&' (U+0026) in the English field, which the entry view "
+                        "would read as markup; write \"and\""});
+    QByteArray manyAmpersands;
+    QStringList ampersandMessages;
+    for (int line = 1; line <= 25; ++line) {
+        manyAmpersands += "خانه\tkhaana\txɑna\thouse & home " + QByteArray::number(line) + '\n';
+        if (line <= 20)
+            ampersandMessages << QStringLiteral("words.tsv:%1:24: '&' (U+0026) in the English "
+                                                "field, which the entry view would read as "
+                                                "markup; write \"and\"")
+                                     .arg(line);
+    }
+    ampersandMessages << "words.tsv: …and 5 more of this kind (markup characters in the English "
+                         "field)";
+    QTest::newRow("many English problems, each counted once")
+        << tsv << manyAmpersands << ampersandMessages;
+    QTest::newRow("every Arabic letter of a Persian field")
+        << tsv << QByteArray("كتابي\tketaab\tkɪtɑb\tbook\n")
+        << QStringList({"words.tsv:1:1: the Arabic letter ك (U+0643) in the Persian field; write "
+                        "the Persian letter ک (U+06A9)",
+                        "words.tsv:1:5: the Arabic letter ي (U+064A) in the Persian field; write "
+                        "the Persian letter ی (U+06CC)"});
+    QTest::newRow("a Pashto letter")
+        << tsv << QByteArray("ګل\tgol\tgʊl\tflower\n")
+        << QStringList({"words.tsv:1:1: the Pashto letter ګ (U+06AB) in the Persian field; write "
+                        "the Persian letter گ (U+06AF)"});
+    QTest::newRow("Persian letters saved as ?")
+        << tsv << QByteArray("????\tkhaana\txɑna\thouse\n")
+        << QStringList({"words.tsv:1:1: the Persian field is \"????\": the letters were lost "
+                        "when the file was saved in an encoding without Persian letters (such as "
+                        "ANSI or Windows-1252). Type them again, and save the file as UTF-8: in "
+                        "Notepad, File > Save As with Encoding \"UTF-8\"; in Excel, Save As "
+                        "\"CSV UTF-8 (Comma delimited)\"; in LibreOffice, Character set "
+                        "\"Unicode (UTF-8)\""});
+    QTest::newRow("a column of notes without a header")
+        << tsv << QByteArray("خانه\tkhaana\txɑna\thouse\tnoun\n")
+        << QStringList({"words.tsv:1: expected 4 tab-separated fields (Persian, Glassman, IPA, "
+                        "English), found 5; if the further fields are columns of your own, such "
+                        "as notes, name the columns in a first line (Persian, Glassman, IPA, "
+                        "English and a name for each of yours), and yours are ignored; otherwise "
+                        "separate the fields with one TAB each"});
+    QTest::newRow("a column of notes that a header names")
+        << QStringLiteral("words.csv")
+        << QByteArray("Persian,Glassman,IPA,English,Notes\nخانه,khaana,xɑna,house,\"a noun, "
+                      "common\"\n")
+        << QStringList({"words.csv:1:1: note: the first line names the columns: Persian, "
+                        "Glassman, IPA and English are read from columns 1, 2, 3, 4, and Notes "
+                        "is ignored"});
+    QTest::newRow("columns in another order that a header names")
+        << tsv << QByteArray("Glassman\tPersian\tIPA\tEnglish\nkhaana\tخانه\txɑna\thouse\n")
+        << QStringList({"words.tsv:1:1: note: the first line names the columns: Persian, "
+                        "Glassman, IPA and English are read from columns 2, 1, 3, 4"});
+    QTest::newRow("columns in another order")
+        << tsv << QByteArray("khaana\tخانه\txɑna\thouse\nkhaana\tخانه\txɑna\thome\n")
+        << QStringList({"words.tsv:1: the columns are in another order: the Persian script "
+                        "stands in column 2. Put them in the order Persian, Glassman, IPA, "
+                        "English, or name them in a first line, in the order they stand (such "
+                        "as Glassman, Persian, IPA, English)",
+                        "words.tsv:2: the columns are in another order: the Persian script "
+                        "stands in column 2. Put them in the order Persian, Glassman, IPA, "
+                        "English, or name them in a first line, in the order they stand (such "
+                        "as Glassman, Persian, IPA, English)"});
+    QTest::newRow("a spreadsheet's blank row")
+        << QStringLiteral("words.csv") << QByteArray("خانه,khaana,xɑna,house\n,,,\n\t,\n")
+        << QStringList();
+    QTest::newRow("an Excel 97-2003 workbook")
+        << QStringLiteral("words.xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest", 12)
+        << QStringList({"words.xls: the file is an Excel 97-2003 workbook (.xls) or another "
+                        "Office document, not a text file. Save it as CSV: in Excel, File > Save "
+                        "As \"CSV UTF-8 (Comma delimited)\"; in LibreOffice, File > Save As, "
+                        "Text CSV (.csv), with Character set \"Unicode (UTF-8)\"."});
+    QTest::newRow("a gzip file")
+        << QStringLiteral("words.tsv.gz") << QByteArray("\x1F\x8B\x08\0rest", 8)
+        << QStringList({"words.tsv.gz: the file is compressed with gzip (.gz), not a text file. "
+                        "Unpack it first (gunzip FILE, or on Windows 7-Zip: Extract Here) and "
+                        "build from the file inside."});
+    QTest::newRow("a PDF document")
+        << QStringLiteral("words.pdf") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")
+        << QStringList({"words.pdf: the file is a PDF document, not a text file. Copy its words "
+                        "into a spreadsheet or a text editor, four columns a headword, and save "
+                        "that as CSV or as UTF-8 text."});
+
     // Notes name the line and the fix, and build all the same.
     QTest::newRow("English joined by a comma")
         << tsv << QByteArray("پسر\tpesar\tpɪsar\tson, boy\n")

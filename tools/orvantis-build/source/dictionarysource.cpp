@@ -44,41 +44,63 @@ QString ipaListing()
            + vowels.join(QLatin1Char(' ')) + QStringLiteral(" and space");
 }
 
-// What one "…and N more" line calls the problems it counts.
-const char *const kindNames[] = {
-    "bytes that are not UTF-8",
-    "lines without an end",
-    "control characters",
-    "line breaks inside a field",
-    "lines without the field separator",
-    "lines with the wrong number of fields",
-    "empty fields",
-    "fields in double quotes",
-    "quoted fields not closed",
-    "Latin letters in the Persian field",
-    "Arabic look-alike letters",
-    "Arabic presentation forms",
-    "digits that are not Persian",
-    "harakat or tatweel without a letter",
-    "letters written in two parts",
-    "characters that are no Persian letters",
-    "runs of spaces in the Persian field",
-    "stray zero-width non-joiners",
-    "invisible characters",
-    "characters not in the Glassman alphabet",
-    "transcription marks in the IPA field",
-    "characters not in the IPA inventory",
-    "markup characters in the English field",
-    "sense markers not in ASCII digits",
-    "# signs that are no sense marker",
-    "empty English equivalents",
-    "English equivalents listed twice",
-    "repeated headwords",
-    "headwords that differ only in what a search does not tell apart",
-    "bad version lines",
-    "files without a headword",
-    "dumps cut off",
+// What one "…and N more" line calls the problems it counts, each beside its
+// kind, so that the compiler finds a kind without a name or out of step.
+struct KindName
+{
+    DictionarySource::Kind kind;
+    const char *name;
 };
+
+constexpr KindName kindNames[] = {
+    {DictionarySource::Encoding, "bytes that are not UTF-8"},
+    {DictionarySource::LongLine, "lines without an end"},
+    {DictionarySource::ControlCharacter, "control characters"},
+    {DictionarySource::LineBreak, "line breaks inside a field"},
+    {DictionarySource::NoTab, "lines without the field separator"},
+    {DictionarySource::FieldCount, "lines with the wrong number of fields"},
+    {DictionarySource::EmptyField, "empty fields"},
+    {DictionarySource::QuotedField, "fields in double quotes"},
+    {DictionarySource::UnclosedQuote, "quoted fields not closed"},
+    {DictionarySource::LatinLetter, "Latin letters in the Persian field"},
+    {DictionarySource::ArabicLetter, "Arabic look-alike letters"},
+    {DictionarySource::PresentationForm, "Arabic presentation forms"},
+    {DictionarySource::Digit, "digits that are not Persian"},
+    {DictionarySource::Harakat, "harakat or tatweel without a letter"},
+    {DictionarySource::Decomposed, "letters written in two parts"},
+    {DictionarySource::OtherCharacter, "characters that are no Persian letters"},
+    {DictionarySource::SpaceRun, "runs of spaces in the Persian field"},
+    {DictionarySource::NonJoiner, "stray zero-width non-joiners"},
+    {DictionarySource::Invisible, "invisible characters"},
+    {DictionarySource::GlassmanLetter, "characters not in the Glassman alphabet"},
+    {DictionarySource::IpaMark, "transcription marks in the IPA field"},
+    {DictionarySource::IpaLetter, "characters not in the IPA inventory"},
+    {DictionarySource::Markup, "markup characters in the English field"},
+    {DictionarySource::SenseDigits, "sense markers not in ASCII digits"},
+    {DictionarySource::SenseMarker, "# signs that are no sense marker"},
+    {DictionarySource::EmptyEquivalent, "empty English equivalents"},
+    {DictionarySource::RepeatedEquivalent, "English equivalents listed twice"},
+    {DictionarySource::RepeatedHeadword, "repeated headwords"},
+    {DictionarySource::LostLetters, "Persian fields whose letters were lost"},
+    {DictionarySource::ColumnOrder, "lines whose columns are in another order"},
+    {DictionarySource::VariantHeadword,
+     "headwords that differ only in what a search does not tell apart"},
+    {DictionarySource::BadVersion, "bad version lines"},
+    {DictionarySource::NoHeadword, "files without a headword"},
+    {DictionarySource::CutOff, "dumps cut off"},
+};
+
+constexpr bool everyKindNamedInOrder()
+{
+    for (int i = 0; i < DictionarySource::KindCount; ++i) {
+        if (kindNames[i].kind != i)
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(kindNames) == DictionarySource::KindCount,
+              "every kind of problem has a name");
+static_assert(everyKindNamedInOrder(), "the names stand in the order of the kinds");
 
 const char dumpMark[] = ", written back as a source by orvantis-build --dump, which ends it "
                         "with the count of its headwords";
@@ -99,17 +121,41 @@ struct Lookalike
 {
     ushort arabic;
     ushort persian;
+    const char *language;
     const char *fix;
 };
 
 const Lookalike lookalikes[] = {
-    {0x064A, 0x06CC, "write the Persian letter ی (U+06CC)"},
-    {0x0649, 0x06CC, "write the Persian letter ی (U+06CC)"},
-    {0x0643, 0x06A9, "write the Persian letter ک (U+06A9)"},
-    {0x0629, 0x0647, "write the Persian letter ه (U+0647), or ت (U+062A) where it is said t"},
-    {0x06C1, 0x0647, "write the Persian letter ه (U+0647)"},
-    {0x06D5, 0x0647, "write the Persian letter ه (U+0647)"},
-    {0x06BE, 0x0647, "write the Persian letter ه (U+0647)"},
+    {0x064A, 0x06CC, "Arabic", "write the Persian letter ی (U+06CC)"},
+    {0x0649, 0x06CC, "Arabic", "write the Persian letter ی (U+06CC)"},
+    {0x0643, 0x06A9, "Arabic", "write the Persian letter ک (U+06A9)"},
+    {0x0629, 0x0647, "Arabic",
+     "write the Persian letter ه (U+0647), or ت (U+062A) where it is said t"},
+    {0x06C1, 0x0647, "Arabic", "write the Persian letter ه (U+0647)"},
+    {0x06D5, 0x0647, "Arabic", "write the Persian letter ه (U+0647)"},
+    {0x06BE, 0x0647, "Arabic", "write the Persian letter ه (U+0647)"},
+    // Pashto, Urdu and Sindhi letters, which a Dari word does not hold.
+    {0x06AB, 0x06AF, "Pashto", "write the Persian letter گ (U+06AF)"},
+    {0x06CD, 0x06CC, "Pashto", "write the Persian letter ی (U+06CC)"},
+    {0x06D0, 0x06CC, "Pashto", "write the Persian letter ی (U+06CC)"},
+    {0x06D2, 0x06CC, "Urdu", "write the Persian letter ی (U+06CC)"},
+    {0x06AA, 0x06A9, "Sindhi", "write the Persian letter ک (U+06A9)"},
+    {0x069A, 0x0634, "Pashto",
+     "write the Persian letter ش (U+0634) or س (U+0633), as "
+     "the word is said in Dari"},
+    {0x0681, 0x062C, "Pashto",
+     "write the Persian letter ج (U+062C) or ز (U+0632), as "
+     "the word is said in Dari"},
+    {0x0685, 0x0686, "Pashto",
+     "write the Persian letter چ (U+0686) or س (U+0633), as "
+     "the word is said in Dari"},
+    {0x067C, 0x062A, "Pashto", "write the Persian letter ت (U+062A)"},
+    {0x0689, 0x062F, "Pashto", "write the Persian letter د (U+062F)"},
+    {0x0693, 0x0631, "Pashto", "write the Persian letter ر (U+0631)"},
+    {0x0696, 0x0698, "Pashto",
+     "write the Persian letter ژ (U+0698) or گ (U+06AF), as "
+     "the word is said in Dari"},
+    {0x06BC, 0x0646, "Pashto", "write the Persian letter ن (U+0646)"},
 };
 
 const Lookalike *lookalike(QChar c)
@@ -301,12 +347,6 @@ QString markupProblem(const QString &note, int *at)
     return QString();
 }
 
-bool isHeader(const QStringList &names)
-{
-    static const QStringList header = {"persian", "glassman", "ipa", "english"};
-    return names == header;
-}
-
 int leadingSpaces(QStringView text)
 {
     int i = 0;
@@ -423,6 +463,8 @@ void DictionarySource::begin(const QString &fileName, bool readCsv)
     noteList.clear();
     std::fill(std::begin(noteCounts), std::end(noteCounts), 0);
     headwordLines = 0;
+    columns.clear();
+    headerSize = 0;
     dumped = false;
     dumpCount = -1;
     dumpEndLine = 0;
@@ -486,7 +528,7 @@ bool DictionarySource::finish()
                            Problem{0, 0,
                                    QStringLiteral("…and %1 more of this kind (%2)")
                                        .arg(more)
-                                       .arg(QLatin1String(kindNames[fold.second]))});
+                                       .arg(QLatin1String(kindNames[fold.second].name))});
     }
     return problemList.isEmpty() && !sinkFailure;
 }
@@ -520,6 +562,7 @@ QStringList DictionarySource::notes() const
     static const char *const noteKindNames[] = {
         "English texts that look like several joined",
         "IPA fields that look like Glassman",
+        "header rows",
     };
     QStringList lines;
     for (const Problem &note : noteList)
@@ -809,24 +852,69 @@ int DictionarySource::readCsv(const QString &text, bool last)
 
 void DictionarySource::check(Record &record)
 {
+    // A spreadsheet's empty row (",,," or TABs alone) is no line to refuse.
+    if (std::all_of(record.fields.cbegin(), record.fields.cend(),
+                    [](const Field &field) { return field.text.isEmpty(); }))
+        return;
     const bool first = firstRecord;
     firstRecord = false;
     // Spreadsheets write an empty column after the last one that holds text.
     const bool version = record.fields.first().text == QLatin1String("@version");
-    const int expected = version ? 3 : 4;
+    const int expected = version ? 3 : std::max(4, headerSize);
     while (record.fields.size() > expected && record.fields.last().text.isEmpty())
         record.fields.removeLast();
-    if (first && record.fields.size() == 4) {
-        QStringList names;
-        for (const Field &field : record.fields)
-            names << field.text.toLower();
-        if (isHeader(names))
-            return;
-    }
-    if (version)
+    if (first && readHeader(record))
+        return;
+    if (version) {
         checkVersion(record);
-    else
-        checkHeadword(record, first);
+        return;
+    }
+    if (headerSize > 0 && record.fields.size() == headerSize) {
+        // The columns the header names, in the order of a line.
+        QVector<Field> named;
+        for (const int column : columns)
+            named << record.fields.at(column);
+        record.fields = named;
+    }
+    checkHeadword(record, first);
+}
+
+// A first line that names the four columns, in any order and among columns of
+// the maker's own, says which to read; true when the line is such a header.
+bool DictionarySource::readHeader(const Record &record)
+{
+    static const QStringList header = {"persian", "glassman", "ipa", "english"};
+    QStringList names;
+    for (const Field &field : record.fields)
+        names << field.text.toLower();
+    QVector<int> found;
+    for (const QString &name : header) {
+        if (names.count(name) != 1)
+            return false;
+        found << names.indexOf(name);
+    }
+    if (found == QVector<int>({0, 1, 2, 3}) && names.size() == 4)
+        return true;
+    columns = found;
+    headerSize = names.size();
+    QStringList others;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!found.contains(i))
+            others << record.fields.at(i).text;
+    }
+    QStringList read;
+    for (const int column : found)
+        read << QString::number(column + 1);
+    addNote(HeaderColumns, record.fields.first(), 0,
+            QStringLiteral("the first line names the columns: Persian, Glassman, IPA and English "
+                           "are read from columns %1%2")
+                .arg(read.join(QStringLiteral(", ")),
+                     others.isEmpty() ? QString()
+                                      : QStringLiteral(", and %1 %2 ignored")
+                                            .arg(others.join(QStringLiteral(", ")),
+                                                 others.size() == 1 ? QStringLiteral("is")
+                                                                    : QStringLiteral("are"))));
+    return true;
 }
 
 // The first and the last line of a dump.
@@ -893,17 +981,53 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
             addProblem(NoTab, record.line, 0,
                        QStringLiteral("the line has TABs, but a file whose name ends in .csv is "
                                       "read as comma-separated; give it a name ending in .tsv"));
-        } else {
+        } else if (headerSize > 0) {
             addProblem(FieldCount, record.line, 0,
-                       QStringLiteral("expected 4 %1-separated fields (Persian, Glassman, IPA, "
-                                      "English), found %2; %3")
+                       QStringLiteral("expected %1 %2-separated fields, as the first line names "
+                                      "the columns, found %3; %4")
+                           .arg(headerSize)
                            .arg(csv ? QStringLiteral("comma") : QStringLiteral("tab"))
                            .arg(fields.size())
                            .arg(csv ? QStringLiteral("put a field that holds a comma in double "
                                                      "quotes")
                                     : QStringLiteral("separate the fields with one TAB each")));
+        } else {
+            addProblem(FieldCount, record.line, 0,
+                       QStringLiteral("expected 4 %1-separated fields (Persian, Glassman, IPA, "
+                                      "English), found %2; %3%4")
+                           .arg(csv ? QStringLiteral("comma") : QStringLiteral("tab"))
+                           .arg(fields.size())
+                           .arg(fields.size() > 4
+                                    ? QStringLiteral("if the further fields are columns of your "
+                                                     "own, such as notes, name the columns in a "
+                                                     "first line (Persian, Glassman, IPA, English "
+                                                     "and a name for each of yours), and yours "
+                                                     "are ignored; otherwise ")
+                                    : QString())
+                           .arg(csv ? QStringLiteral("put a field that holds a comma in double "
+                                                     "quotes")
+                                    : QStringLiteral("separate the fields with one TAB each")));
         }
         return;
+    }
+
+    // Columns in another order would give a message for every letter.
+    const auto holdsPersian = [](const QString &text) {
+        return std::any_of(text.cbegin(), text.cend(), isPersianLetter);
+    };
+    if (!holdsPersian(fields.at(0).text)) {
+        for (int i = 1; i < 4; ++i) {
+            if (!holdsPersian(fields.at(i).text))
+                continue;
+            addProblem(ColumnOrder, record.line, 0,
+                       QStringLiteral("the columns are in another order: the Persian script "
+                                      "stands in column %1. Put them in the order Persian, "
+                                      "Glassman, IPA, English, or name them in a first line, in "
+                                      "the order they stand (such as Glassman, Persian, IPA, "
+                                      "English)")
+                           .arg(i + 1));
+            return;
+        }
     }
 
     const int before = problemTotal;
@@ -924,7 +1048,7 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
                            .arg(QLatin1String(fieldNames[i])));
         } else if (i == 0) {
             checkPersian(field, first);
-        } else {
+        } else if (i < 3) {
             checkTranscription(field, i);
         }
     }
@@ -971,13 +1095,30 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
 void DictionarySource::checkPersian(const Field &field, bool first)
 {
     const QString &text = field.text;
+    // Each character that is wrong once, and each of a kind that needs one
+    // fix (a run of spaces, a stray ZWNJ) once.
     QSet<int> reported;
     const auto report = [&](Kind kind, int i, const QString &message) {
-        if (reported.contains(kind))
+        const int key = kind == SpaceRun || kind == NonJoiner || kind == Harakat
+                            ? kind << 16
+                            : kind << 16 | text.at(i).unicode();
+        if (reported.contains(key))
             return;
-        reported.insert(kind);
+        reported.insert(key);
         addProblem(kind, field, i, message);
     };
+    if (text.contains(QLatin1Char('?'))
+        && !std::any_of(text.cbegin(), text.cend(), isPersianLetter)) {
+        addProblem(LostLetters, field, text.indexOf(QLatin1Char('?')),
+                   QStringLiteral("the Persian field is \"%1\": the letters were lost when the "
+                                  "file was saved in an encoding without Persian letters (such as "
+                                  "ANSI or Windows-1252). Type them again, and save the file as "
+                                  "UTF-8: in Notepad, File > Save As with Encoding \"UTF-8\"; in "
+                                  "Excel, Save As \"CSV UTF-8 (Comma delimited)\"; in "
+                                  "LibreOffice, Character set \"Unicode (UTF-8)\"")
+                       .arg(text));
+        return;
+    }
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const QChar previous = i > 0 ? text.at(i - 1) : QChar();
@@ -1019,7 +1160,8 @@ void DictionarySource::checkPersian(const Field &field, bool first)
                        .arg(invisibleName(c)));
         } else if (const Lookalike *arabic = lookalike(c)) {
             report(ArabicLetter, i,
-                   QStringLiteral("the Arabic letter %1 (%2) in the Persian field; %3")
+                   QStringLiteral("the %1 letter %2 (%3) in the Persian field; %4")
+                       .arg(QLatin1String(arabic->language))
                        .arg(c)
                        .arg(codePoint(c), QString::fromUtf8(arabic->fix)));
         } else if (isPresentationForm(c)) {

@@ -33,6 +33,46 @@ public:
         QString note;
     };
 
+    // The kinds of problem, each counted on its own: past 20 of a kind, one
+    // line stands for the rest.
+    enum Kind {
+        Encoding,
+        LongLine,
+        ControlCharacter,
+        LineBreak,
+        NoTab,
+        FieldCount,
+        EmptyField,
+        QuotedField,
+        UnclosedQuote,
+        LatinLetter,
+        ArabicLetter,
+        PresentationForm,
+        Digit,
+        Harakat,
+        Decomposed,
+        OtherCharacter,
+        SpaceRun,
+        NonJoiner,
+        Invisible,
+        GlassmanLetter,
+        IpaMark,
+        IpaLetter,
+        Markup,
+        SenseDigits,
+        SenseMarker,
+        EmptyEquivalent,
+        RepeatedEquivalent,
+        RepeatedHeadword,
+        LostLetters,
+        ColumnOrder,
+        VariantHeadword,
+        BadVersion,
+        NoHeadword,
+        CutOff,
+        KindCount
+    };
+
     // One message for the maker. Line 0 is about the whole file; column 0
     // about the whole line.
     struct Problem
@@ -102,47 +142,13 @@ private:
         int line;
         QVector<Field> fields;
     };
-    enum Kind {
-        Encoding,
-        LongLine,
-        ControlCharacter,
-        LineBreak,
-        NoTab,
-        FieldCount,
-        EmptyField,
-        QuotedField,
-        UnclosedQuote,
-        LatinLetter,
-        ArabicLetter,
-        PresentationForm,
-        Digit,
-        Harakat,
-        Decomposed,
-        OtherCharacter,
-        SpaceRun,
-        NonJoiner,
-        Invisible,
-        GlassmanLetter,
-        IpaMark,
-        IpaLetter,
-        Markup,
-        SenseDigits,
-        SenseMarker,
-        EmptyEquivalent,
-        RepeatedEquivalent,
-        RepeatedHeadword,
-        VariantHeadword,
-        BadVersion,
-        NoHeadword,
-        CutOff,
-        KindCount
-    };
 
     void read(const QString &text, bool last);
     void checkLength();
     int readTsv(const QString &text, bool last);
     int readCsv(const QString &text, bool last);
     void check(Record &record);
+    bool readHeader(const Record &record);
     void checkHeadword(const Record &record, bool first);
     void checkVersion(const Record &record);
     void checkPersian(const Field &field, bool first);
@@ -151,6 +157,7 @@ private:
     enum NoteKind {
         JoinedEnglish,
         GlassmanLikeIpa,
+        HeaderColumns,
         NoteKindCount
     };
     void addNote(NoteKind kind, const Field &field, int offset, const QString &text);
@@ -180,6 +187,8 @@ private:
     int headwordCount = 0;
     int markedLines = 0; // lines whose English carries a sense marker
     int headwordLines = 0;
+    QVector<int> columns; // the columns of the four fields, as a header names them
+    int headerSize = 0;   // the columns a header names, 0 without one
     QVector<Problem> noteList;
     int noteCounts[NoteKindCount];
     bool dumped = false;   // the source begins as a dump does
