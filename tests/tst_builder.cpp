@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionaryschema.h"
 #include "dictionarysource.h"
 #include "testsupport.h"
 
@@ -266,6 +267,7 @@ private slots:
     void quiet();
     void oneOfEach();
     void swappedArguments();
+    void schemaStatements();
     void sourceMessages_data();
     void sourceMessages();
     void changedTarget_data();
@@ -1746,6 +1748,20 @@ void BuilderTest::dumpRefused()
              qPrintable(run.err));
     QCOMPARE(readFile(target), before);
     QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+}
+
+// The scripts are split where SQLite finds a statement complete: a ; in a
+// literal or a comment, and -- in a literal, stay in their statement.
+void BuilderTest::schemaStatements()
+{
+    QCOMPARE(DictionarySchema::statementsOf("create table t (a text default 'x;y'); -- one; two\n"
+                                            "insert into t values ('--;');\n-- the end\n"),
+             QStringList({"create table t (a text default 'x;y');",
+                          "-- one; two\ninsert into t values ('--;');"}));
+    const QStringList statements = DictionarySchema::statements();
+    QVERIFY(statements.size() > 10);
+    QVERIFY(std::all_of(statements.cbegin(), statements.cend(),
+                        [](const QString &statement) { return statement.endsWith(';'); }));
 }
 
 void BuilderTest::sourceMessages_data()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dictionaryfile.h"
+#include "dictionaryschema.h"
 #include "plainsuggestions.h"
 #include "testsupport.h"
 #include "window.h"
@@ -48,7 +48,7 @@ QString quoted(QString value)
 // trigram indexes or without them, whatever the builder wrote.
 QStringList fixture(bool withIndex)
 {
-    const QStringList trigram = DictionaryFile::trigramStatements();
+    const QStringList trigram = DictionarySchema::trigramStatements();
     QStringList statements;
     const QRegularExpression table(QStringLiteral("create virtual table (\\w+)"));
     for (const QString &statement : trigram) {
@@ -136,14 +136,14 @@ QStringList plannerFixture()
 {
     const QString numbers = QStringLiteral(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
-    return DictionaryFile::schemaStatements()
+    return DictionarySchema::statements()
            << numbers.arg(20000)
                   + "insert into english (english) select printf('a wxy xyz %05d', i) from n"
            << numbers.arg(200) + "insert into english (english) select 'c pqr qrs ' || i from n"
            << numbers.arg(300) + "insert into english (english) select 'abc def efg ' || i from n"
            << numbers.arg(200) + "insert into english (english) select 'b wxyکککک ' || i from n"
            << "insert into english (english) values ('zpqrs'), ('zwxyz'), ('xabcdefg')"
-           << DictionaryFile::trigramStatements();
+           << DictionarySchema::trigramStatements();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "buildrecord.h"
 #include "dictionaryfile.h"
+#include "dictionaryschema.h"
 #include "persiansearchform.h"
 
 #include <QDir>
@@ -382,7 +383,7 @@ bool DictionaryWriter::begin()
     // The tables are filled first and indexed afterwards, which is several
     // times faster than keeping the indexes up to date row by row: all but
     // the look-up indexes are made again once the rows are in.
-    for (const QString &statement : DictionaryFile::schemaStatements()) {
+    for (const QString &statement : DictionarySchema::statements()) {
         if (!exec(statement))
             return false;
     }
@@ -482,7 +483,7 @@ int DictionaryWriter::englishId(const QString &english)
 bool DictionaryWriter::finish()
 {
     // The trigram indexes read the finished tables, so they come last.
-    const QStringList steps = laterIndexes + DictionaryFile::trigramStatements();
+    const QStringList steps = laterIndexes + DictionarySchema::trigramStatements();
     for (int i = 0; i < steps.size(); ++i) {
         if (progress)
             progress(i, steps.size());
