@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "sourceproblem.h"
 #include "sourcetext.h"
 
 // Reads the plain-text source of a dictionary: one headword per line,
@@ -31,46 +32,6 @@ public:
     {
         QString label;
         QString note;
-    };
-
-    // The kinds of problem, each counted on its own: past 20 of a kind, one
-    // line stands for the rest.
-    enum Kind {
-        Encoding,
-        LongLine,
-        ControlCharacter,
-        LineBreak,
-        NoTab,
-        FieldCount,
-        EmptyField,
-        QuotedField,
-        UnclosedQuote,
-        LatinLetter,
-        ArabicLetter,
-        PresentationForm,
-        Digit,
-        Harakat,
-        Decomposed,
-        OtherCharacter,
-        SpaceRun,
-        NonJoiner,
-        Invisible,
-        GlassmanLetter,
-        IpaMark,
-        IpaLetter,
-        Markup,
-        SenseDigits,
-        SenseMarker,
-        EmptyEquivalent,
-        RepeatedEquivalent,
-        RepeatedHeadword,
-        LostLetters,
-        ColumnOrder,
-        VariantHeadword,
-        BadVersion,
-        NoHeadword,
-        CutOff,
-        KindCount
     };
 
     // One message for the maker. Line 0 is about the whole file; column 0
@@ -123,13 +84,6 @@ public:
     static QString dumpHeader(const QString &dictionaryName);
     static QString dumpEnd(qint64 headwords);
 
-    // The characters a Glassman or an IPA transcription is written with.
-    static const QString &glassmanAlphabet();
-    static const QString &ipaInventory();
-    // What the Persian field holds besides spaces, the ZWNJ and digits.
-    static bool isPersianLetter(QChar c);
-    static bool isHaraka(QChar c);
-
 private:
     struct Field
     {
@@ -151,9 +105,6 @@ private:
     bool readHeader(const Record &record);
     void checkHeadword(const Record &record, bool first);
     void checkVersion(const Record &record);
-    void checkPersian(const Field &field, bool first);
-    void checkTranscription(const Field &field, int f);
-    void checkEnglish(const Field &field, QStringList &texts);
     enum NoteKind {
         JoinedEnglish,
         GlassmanLikeIpa,
@@ -161,12 +112,11 @@ private:
         NoteKindCount
     };
     void addNote(NoteKind kind, const Field &field, int offset, const QString &text);
-    void noteEnglish(const Field &field, int offset, const QString &text);
-    void noteIpa(const Field &ipa, const Field &glassman);
     void readComment(int line, QStringView text);
     void checkDumpEnd();
-    void addProblem(Kind kind, int line, int column, const QString &text);
-    void addProblem(Kind kind, const Field &field, int offset, const QString &text);
+    void addProblem(SourceProblem::Kind kind, int line, int column, const QString &text);
+    void addProblem(SourceProblem::Kind kind, const Field &field, int offset, const QString &text);
+    void addProblems(const Field &field, const QVector<SourceProblem> &problems);
 
     Sink *sink;
     SourceText decoder;
@@ -181,8 +131,8 @@ private:
     bool stopped = false;
     bool sinkFailure = false;
     QVector<Problem> problemList;
-    int problemCounts[KindCount];
-    int lastShown[KindCount];
+    int problemCounts[SourceProblem::KindCount];
+    int lastShown[SourceProblem::KindCount];
     int problemTotal = 0;
     int headwordCount = 0;
     int markedLines = 0; // lines whose English carries a sense marker
