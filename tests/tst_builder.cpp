@@ -286,6 +286,7 @@ private slots:
     void cutOffDump();
     void dumpReadBack();
     void dumpProgress();
+    void killedDump();
 
 private:
     QByteArray dictionary;    // an existing dictionary file, as the builder writes it
@@ -2370,6 +2371,32 @@ void BuilderTest::dumpProgress()
         qPrintable(run.out));
     QVERIFY2(run.out.endsWith(QLatin1String("\r\x1b[K")), qPrintable(run.out));
     QVERIFY(readFile(dumpPath).endsWith("# end of the dump: 20000 headwords\n"));
+}
+
+// A dump stopped while it writes leaves no file behind, and no source.
+void BuilderTest::killedDump()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("dumped.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    QVERIFY(QFile::remove(sourcePath));
+
+    QProcess process;
+    process.start(QStringLiteral(BUILDER_PATH), {"--dump", target, "-o", dumpPath});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (files(dir).size() < 2 && process.state() == QProcess::Running
+           && timer.elapsed() < 120000)
+        QTest::qWait(2);
+    QCOMPARE(files(dir).size(), 2);
+    QCOMPARE(kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

@@ -337,6 +337,16 @@ bool DictionaryWriter::openTemporary()
     const QFileInfo info(target);
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     temporary.setFileTemplate(resolved + QStringLiteral(".XXXXXX"));
+    if (!openRemovedOnSignal(temporary)) {
+        return fail(
+            QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
+    }
+    temporary.close();
+    return true;
+}
+
+bool DictionaryWriter::openRemovedOnSignal(QTemporaryFile &file)
+{
     // A signal that comes between the file's making and the handler's setting
     // waits, and then finds the handler.
     sigset_t stopping;
@@ -345,16 +355,16 @@ bool DictionaryWriter::openTemporary()
     for (int signalNumber : stopSignals)
         sigaddset(&stopping, signalNumber);
     sigprocmask(SIG_BLOCK, &stopping, &previous);
-    const bool opened = temporary.open();
+    const bool opened = file.open();
     if (opened)
-        removeOnSignal(temporary.fileName());
+        removeOnSignal(file.fileName());
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (!opened) {
-        return fail(
-            QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
-    }
-    temporary.close();
-    return true;
+    return opened;
+}
+
+void DictionaryWriter::keepOnSignal()
+{
+    forgetTemporary();
 }
 
 bool DictionaryWriter::begin()

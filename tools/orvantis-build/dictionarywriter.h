@@ -35,6 +35,11 @@ public:
     // found once, and the target as it then was is the one replaced.
     QString targetRefusal();
 
+    // Opens FILE, which a stop by Ctrl+C, kill or a closed terminal then
+    // removes, until keepOnSignal() once it has been renamed into place.
+    static bool openRemovedOnSignal(QTemporaryFile &file);
+    static void keepOnSignal();
+
     bool begin();
     bool addVersion(const QString &label, const QString &note);
     bool addEnglish(int eid, const QString &english);

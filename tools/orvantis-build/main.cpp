@@ -338,7 +338,7 @@ int dump(const Options &options)
     QTemporaryFile written(options.output.isEmpty()
                                ? QDir::temp().filePath(QStringLiteral("orvantis-dump.XXXXXX"))
                                : info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!written.open()) {
+    if (!DictionaryWriter::openRemovedOnSignal(written)) {
         err() << "orvantis-build: cannot write beside " << options.output << ": "
               << written.errorString() << "; nothing was written.\n";
         return Refused;
@@ -415,6 +415,7 @@ int dump(const Options &options)
         return Refused;
     }
     written.setAutoRemove(false);
+    DictionaryWriter::keepOnSignal();
     if (!options.quiet)
         QTextStream(stdout) << options.output << ": the source of " << dictionaryPath << ", "
                             << loader.summary() << '\n';
