@@ -479,9 +479,9 @@ void DictionarySource::checkDumpEnd()
     if (dumpCount < 0) {
         addProblem(SourceProblem::CutOff, lineCount(), 0,
                    QStringLiteral("the dump was cut off: it ends here, without its last line "
-                                  "\"%1\"; write it again with orvantis-build --dump "
-                                  "DICTIONARY -o FILE")
-                       .arg(dumpEnd(headwordLines)));
+                                  "\"%1N headwords\", which counts its headwords; write it "
+                                  "again with orvantis-build --dump DICTIONARY -o FILE")
+                       .arg(QLatin1String(dumpEndMark)));
     } else if (dumpCount != headwordLines) {
         addProblem(SourceProblem::CutOff, dumpEndLine, 0,
                    QStringLiteral("the dump's last line counts %1, but it holds %2: it was cut "
