@@ -4,6 +4,9 @@
 // breaks a promise the builder relies on when it writes the database.
 
 #include "dictionarysource.h"
+#include "glassmanfield.h"
+#include "ipafield.h"
+#include "persianfield.h"
 
 #include <QHash>
 
@@ -55,12 +58,12 @@ public:
 void checkHeadwordText(const DictionarySource::Headword &headword)
 {
     for (const QChar c : headword.glassman)
-        check(DictionarySource::glassmanAlphabet().contains(c));
+        check(GlassmanField::alphabet().contains(c));
     for (const QChar c : headword.ipa)
-        check(DictionarySource::ipaInventory().contains(c));
+        check(IpaField::inventory().contains(c));
 
-    const auto isPersianLetter = DictionarySource::isPersianLetter;
-    const auto isHaraka = DictionarySource::isHaraka;
+    const auto isPersianLetter = PersianField::isLetter;
+    const auto isHaraka = PersianField::isHaraka;
     const QString &persian = headword.persian;
     check(persian == persian.normalized(QString::NormalizationForm_C));
     for (int i = 0; i < persian.size(); ++i) {

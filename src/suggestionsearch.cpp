@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suggestionsearch.h"
 
+#include "dictionaryfile.h"
 #include "persiansearchform.h"
 
 #include <QChar>
@@ -152,10 +153,7 @@ SuggestionSearch::SuggestionSearch(Window::SearchMode mode)
 // searched as it always was.
 bool SuggestionSearch::hasSearchForm()
 {
-    QSqlQuery columns{QString(), QSqlDatabase()};
-    return columns.exec(
-               QStringLiteral("select 1 from pragma_table_info('dari') where name = 'searchform'"))
-           && columns.next();
+    return DictionaryFile::hasSearchForm(QSqlDatabase());
 }
 
 // The text as the key columns hold it.

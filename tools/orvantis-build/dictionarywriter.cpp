@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarywriter.h"
 
+#include "buildrecord.h"
+#include "dictionaryfile.h"
 #include "dictionaryschema.h"
 #include "persiansearchform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -19,6 +22,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,9 +114,11 @@ bool isBeingChanged(const QString &path)
     return locked;
 }
 
-// The names of the tables of an SQLite file, read as the file stands: without
-// a lock, and without writing anything beside it.
-bool readTables(const QString &path, QStringList *tables, QString *error)
+// Reads an SQLite file as it stands: without a lock, and without writing
+// anything beside it. READ gets the open connection; false with ERROR set when
+// the file cannot be read.
+bool readAsItStands(const QString &path, QString *error,
+                    const std::function<void(const QSqlDatabase &)> &read)
 {
     const QString connection = QStringLiteral("DictionaryWriterTarget");
     {
@@ -120,38 +126,73 @@ bool readTables(const QString &path, QStringList *tables, QString *error)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
                            + QStringLiteral("?immutable=1"));
-        if (!db.open()) {
+        if (!db.open())
             *error = db.lastError().databaseText();
-        } else {
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral(
-                    "select name from sqlite_master where type = 'table' order by name")))
-                *error = query.lastError().databaseText();
-            while (query.next())
-                *tables << query.value(0).toString();
-        }
+        else
+            read(db);
     }
     QSqlDatabase::removeDatabase(connection);
     return error->isEmpty();
 }
 
-// The indexes that find an earlier headword or English text while the rows
-// are added; the others are built at the end, from the finished tables.
-bool isLookupIndex(const QString &statement)
+bool readTables(const QString &path, QStringList *tables, QString *error)
 {
-    return statement.startsWith(QLatin1String("create index dari_searchform "))
-           || statement.startsWith(QLatin1String("create index english_english "));
+    return readAsItStands(path, error, [&](const QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral(
+                "select name from sqlite_master where type = 'table' order by name")))
+            *error = query.lastError().databaseText();
+        while (query.next())
+            *tables << query.value(0).toString();
+    });
 }
 
-bool isIndex(const QString &statement)
+// What identifies the file at PATH as it is now: a file written or replaced
+// since has another.
+QString identity(const QString &path)
 {
-    return statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive);
+    struct stat status;
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("%1 %2 %3 %4.%5")
+        .arg(status.st_dev)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec);
+}
+
+// The process of another build that writes its temporary file beside the
+// target at RESOLVED, found by the lock SQLite holds on it, or 0.
+qint64 otherBuild(const QString &resolved)
+{
+    const QFileInfo info(resolved);
+    const QStringList names =
+        QDir(info.absolutePath())
+            .entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString path = info.absoluteDir().filePath(name);
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000; // SQLite's pending byte; the reserved byte follows
+        lock.l_len = 2;
+        const bool locked = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        close(fd);
+        if (locked)
+            return lock.l_pid;
+    }
+    return 0;
 }
 
 } // namespace
 
-DictionaryWriter::DictionaryWriter(const QString &targetPath)
+DictionaryWriter::DictionaryWriter(const QString &targetPath, bool replace)
     : target(targetPath)
+    , replacing(replace)
     , connection(QStringLiteral("DictionaryWriter%1").arg(quintptr(this)))
 {
 }
@@ -162,7 +203,7 @@ DictionaryWriter::~DictionaryWriter()
     forgetTemporary();
 }
 
-QString DictionaryWriter::refusal(const QString &targetPath)
+QString DictionaryWriter::refusal(const QString &targetPath, bool replace)
 {
     const QString otherTarget = QStringLiteral(". Name another target, or remove it first");
     const QFileInfo info(targetPath);
@@ -178,10 +219,15 @@ QString DictionaryWriter::refusal(const QString &targetPath)
     if (!info.exists())
         return QString();
     if (info.isDir())
-        return QStringLiteral("it is a folder") + otherTarget;
+        return QStringLiteral("it is a folder. Name the dictionary file in it, such as %1")
+            .arg(QDir(targetPath).filePath(QStringLiteral("orvantis2.db")));
+    if (!info.isFile())
+        return QStringLiteral("it is not a file but a device or a pipe, which cannot hold a "
+                              "dictionary. Name the dictionary file to write, such as "
+                              "orvantis2.db; to check a source without writing, use --check");
     QFile file(targetPath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be read as a file") + otherTarget;
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read (%1)").arg(file.errorString()) + otherTarget;
     const QByteArray head = file.read(16);
     if (head.isEmpty())
         return QString();
@@ -197,15 +243,35 @@ QString DictionaryWriter::refusal(const QString &targetPath)
                               "(%1)")
                    .arg(error)
                + otherTarget;
-    const QStringList dictionaryTables = DictionarySchema::tables();
+    const QStringList &dictionaryTables = DictionaryFile::tables();
     const bool dictionary = std::all_of(dictionaryTables.cbegin(), dictionaryTables.cend(),
                                         [&](const QString &name) { return tables.contains(name); });
-    if (tables.isEmpty() || dictionary)
+    if (tables.isEmpty())
         return QString();
-    return QStringLiteral("it is an SQLite database of another kind, with the tables %1, and a "
-                          "dictionary has the tables %2. Name the dictionary to replace, such as "
-                          "orvantis2.db; to replace this database all the same, remove it first")
-        .arg(tables.join(QStringLiteral(", ")), dictionaryTables.join(QStringLiteral(", ")));
+    if (!dictionary)
+        return QStringLiteral(
+                   "it is an SQLite database of another kind, with the tables %1, and a "
+                   "dictionary has the tables %2. Name the dictionary to replace, such as "
+                   "orvantis2.db; to replace this database all the same, remove it first")
+            .arg(tables.join(QStringLiteral(", ")), dictionaryTables.join(QStringLiteral(", ")));
+    if (replace)
+        return QString();
+    if (!(info.permissions() & QFile::WriteOwner))
+        return QStringLiteral("it is read-only, as a file kept from changes is. To replace it "
+                              "all the same, build again with --replace");
+    QStringList changes;
+    readAsItStands(targetPath, &error,
+                   [&](const QSqlDatabase &db) { changes = BuildRecord::changes(db, &error); });
+    if (!error.isEmpty())
+        return QStringLiteral("SQLite cannot read it (%1)").arg(error) + otherTarget;
+    if (changes.isEmpty())
+        return QString();
+    return QStringLiteral(
+               "it was changed since orvantis-build wrote it (%1), and a build would lose "
+               "that. To keep the changes, write the dictionary back as a source first, "
+               "orvantis-build --dump %2 -o my-words.tsv, and build from that file; to "
+               "replace it all the same, build again with --replace")
+        .arg(changes.join(QStringLiteral("; ")), targetPath);
 }
 
 QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
@@ -241,9 +307,29 @@ QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
     return QString();
 }
 
+QString DictionaryWriter::targetRefusal()
+{
+    if (!targetChecked) {
+        targetChecked = true;
+        const QFileInfo info(target);
+        const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+        // Two builds into one file would both succeed, and the later replace
+        // what the earlier wrote.
+        if (const qint64 other = otherBuild(resolved))
+            checkedRefusal =
+                QStringLiteral("another orvantis-build (process %1) is writing it now. Wait "
+                               "for it to end, then build again")
+                    .arg(other);
+        else
+            checkedRefusal = refusal(target, replacing);
+        targetIdentity = identity(resolved);
+    }
+    return checkedRefusal;
+}
+
 bool DictionaryWriter::openTemporary()
 {
-    const QString reason = refusal(target);
+    const QString reason = targetRefusal();
     if (!reason.isEmpty())
         return fail(QStringLiteral("%1 was left as it is: %2").arg(target, reason));
 
@@ -251,6 +337,16 @@ bool DictionaryWriter::openTemporary()
     const QFileInfo info(target);
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     temporary.setFileTemplate(resolved + QStringLiteral(".XXXXXX"));
+    if (!openRemovedOnSignal(temporary)) {
+        return fail(
+            QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
+    }
+    temporary.close();
+    return true;
+}
+
+bool DictionaryWriter::openRemovedOnSignal(QTemporaryFile &file)
+{
     // A signal that comes between the file's making and the handler's setting
     // waits, and then finds the handler.
     sigset_t stopping;
@@ -259,16 +355,16 @@ bool DictionaryWriter::openTemporary()
     for (int signalNumber : stopSignals)
         sigaddset(&stopping, signalNumber);
     sigprocmask(SIG_BLOCK, &stopping, &previous);
-    const bool opened = temporary.open();
+    const bool opened = file.open();
     if (opened)
-        removeOnSignal(temporary.fileName());
+        removeOnSignal(file.fileName());
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (!opened) {
-        return fail(
-            QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
-    }
-    temporary.close();
-    return true;
+    return opened;
+}
+
+void DictionaryWriter::keepOnSignal()
+{
+    forgetTemporary();
 }
 
 bool DictionaryWriter::begin()
@@ -295,9 +391,27 @@ bool DictionaryWriter::begin()
             QStringLiteral("cannot begin the transaction: %1").arg(sqliteText(db.lastError())));
 
     // The tables are filled first and indexed afterwards, which is several
-    // times faster than keeping the indexes up to date row by row.
+    // times faster than keeping the indexes up to date row by row: all but
+    // the look-up indexes are made again once the rows are in.
     for (const QString &statement : DictionarySchema::statements()) {
-        if ((!isIndex(statement) || isLookupIndex(statement)) && !exec(statement))
+        if (!exec(statement))
+            return false;
+    }
+    QSqlQuery indexes(db);
+    if (!indexes.exec(QStringLiteral("select name, sql from sqlite_master where type = 'index' "
+                                     "and sql is not null order by rowid")))
+        return fail(
+            QStringLiteral("cannot read the indexes: %1").arg(sqliteText(indexes.lastError())));
+    QStringList deferred;
+    while (indexes.next()) {
+        if (DictionaryFile::lookupIndexes().contains(indexes.value(0).toString()))
+            continue;
+        deferred << indexes.value(0).toString();
+        laterIndexes << indexes.value(1).toString();
+    }
+    indexes.finish();
+    for (const QString &name : deferred) {
+        if (!exec(QStringLiteral("drop index \"%1\"").arg(name)))
             return false;
     }
 
@@ -379,18 +493,16 @@ int DictionaryWriter::englishId(const QString &english)
 bool DictionaryWriter::finish()
 {
     // The trigram indexes read the finished tables, so they come last.
-    QStringList steps;
-    for (const QString &statement : DictionarySchema::statements()) {
-        if (isIndex(statement) && !isLookupIndex(statement))
-            steps << statement;
-    }
-    steps << DictionarySchema::trigramStatements();
+    const QStringList steps = laterIndexes + DictionarySchema::trigramStatements();
     for (int i = 0; i < steps.size(); ++i) {
         if (progress)
             progress(i, steps.size());
         if (!exec(steps.at(i)))
             return false;
     }
+    QString recordError;
+    if (!BuildRecord::write(db, &recordError))
+        return fail(QStringLiteral("cannot record what was written: %1").arg(recordError));
     if (!db.commit())
         return fail(QStringLiteral("cannot commit: %1").arg(sqliteText(db.lastError())));
 
@@ -398,12 +510,12 @@ bool DictionaryWriter::finish()
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     // QTemporaryFile makes a private file; a dictionary is for everyone to read,
     // and a replaced one keeps the permissions it had.
-    const QFile::Permissions permissions =
-        info.exists() ? QFile::permissions(resolved)
-                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    struct stat status;
+    const mode_t mode =
+        stat(QFile::encodeName(resolved).constData(), &status) == 0 ? status.st_mode & 07777 : 0644;
     const QString written = temporary.fileName();
     discard();
-    if (!QFile::setPermissions(written, permissions) || !syncPath(written))
+    if (chmod(QFile::encodeName(written).constData(), mode) != 0 || !syncPath(written))
         return fail(QStringLiteral("cannot finish %1: %2")
                         .arg(written, QString::fromLocal8Bit(std::strerror(errno))));
     // A program that opened the target while the build ran may have left a
@@ -411,6 +523,12 @@ bool DictionaryWriter::finish()
     const QString sideFile = sideFileRefusal(target);
     if (!sideFile.isEmpty())
         return fail(QStringLiteral("%1 was left as it is: %2").arg(target, sideFile));
+    // What was found sound to replace must be what is replaced: another build
+    // or a program may have written the target since.
+    if (identity(resolved) != targetIdentity)
+        return fail(QStringLiteral("%1 was left as it is: it was written by another program or "
+                                   "build while this one ran. Build again once it is done")
+                        .arg(target));
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolved).constData())
         != 0) {
         return fail(QStringLiteral("cannot replace %1: %2")
