@@ -143,6 +143,12 @@ void ZoomTest::press(const QVector<Key> &keys)
 
 bool ZoomTest::zoomedTo(int percent)
 {
+    // The form's 8-point font of the view stays, as a read-only QTextEdit's
+    // own zoom would not leave it.
+    if (driver->view->font().pointSizeF() != 8) {
+        qWarning() << "view font" << driver->view->font();
+        return false;
+    }
     const QList<qreal> sizes = drawnSizes(driver->view->document());
     if (sizes != scaled(viewSizes, percent)
         || qAbs(driver->list->font().pointSizeF() - listSize * percent / 100) > 1e-9) {
