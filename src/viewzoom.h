@@ -20,8 +20,6 @@ class ViewZoom : public QObject
 public:
     ViewZoom(QTextEdit *view, QListWidget *list, QObject *parent = nullptr);
 
-    // The zoom in percent of the normal size.
-    int percent() const;
     // Shows the document that the view was just given at the zoom.
     void documentChanged();
 
@@ -34,6 +32,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The zoom in percent of the normal size.
+    int percent() const;
     void setLevel(int level);
     void scaleDocument();
 
