@@ -2,11 +2,14 @@
 #ifndef WINDOW_H
 #define WINDOW_H
 
+#include "history.h"
+
 #include <QMainWindow>
 #include <QSqlDatabase>
 
 class MainWindowUi;
 class QKeyEvent;
+class ViewZoom;
 
 class Window : public QMainWindow
 {
@@ -38,10 +41,20 @@ private slots:
 
 private:
     void openDatabase();
+    bool leaveSearchField(const QKeyEvent *key);
+    void clearSearch();
+    void followScript(const QString &text);
+    void documentShown(const QString &picked);
+    void goBack();
+    void goForward();
+    void restore(const History::Place &place);
 
     MainWindowUi *ui;
     QSqlDatabase database;
     bool startupFailed;
+    ViewZoom *zoom = nullptr;
+    History history;
+    bool restoring = false;
 };
 
 #endif // WINDOW_H

@@ -328,7 +328,9 @@ void SearchTest::currentModeKeyRunsNoSearch()
 
 void SearchTest::dariFieldIsRightAligned()
 {
+    // Typing Persian script chooses the Dari key; F1 goes back to English.
     driver->type(QStringLiteral("خان"));
+    QTest::keyRelease(window, Qt::Key_F1);
     QCOMPARE(driver->searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     QTest::keyRelease(window, Qt::Key_F4);
     QCOMPARE(driver->searchEdit->alignment(),

@@ -238,10 +238,9 @@ QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const Q
                                 const QString &limit) const
 {
     WindowDriver driver(window);
-    driver.comboBox->setCurrentIndex(mode);
     driver.substringCheckBox->setChecked(true);
     driver.numberEdit->setText(limit);
-    driver.type(text);
+    driver.searchIn(mode, text);
     return driver.items();
 }
 

@@ -3,6 +3,9 @@
 
 #include <QChar>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The letters in Persian alphabetical order, the bare hamza first. A
@@ -87,4 +90,13 @@ QString persianSearchForm(const QString &text)
             form += letter;
     }
     return form;
+}
+
+bool hasPersianLetter(const QString &text)
+{
+    const QString form = persianSearchForm(text);
+    const char16_t lastCode = firstCode + std::size(alphabet) - 2; // the list ends in a null
+    return std::any_of(form.cbegin(), form.cend(), [lastCode](QChar c) {
+        return c.unicode() >= firstCode && c.unicode() <= lastCode;
+    });
 }

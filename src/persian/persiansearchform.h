@@ -13,4 +13,8 @@
 // The form is for comparing only; it is never shown.
 QString persianSearchForm(const QString &text);
 
+// Whether `text` holds a letter that the search form reads as one of the
+// Persian alphabet, in whatever form it is typed.
+bool hasPersianLetter(const QString &text);
+
 #endif // PERSIANSEARCHFORM_H
