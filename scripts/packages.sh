@@ -30,3 +30,10 @@ BENCHMARK_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 time python3 wamerican myspell-
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 libsqlite3-dev xvfb xauth xdotool python3 python3-xlib
                imagemagick fontconfig wbritish wamerican desktop-file-utils appstream man-db)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev file lintian)
+# scripts/windows and the tests under Wine: the cross compilers, Wine, NSIS,
+# the fonts and licences the Windows folder ships, and what building Qt and
+# SQLite from Debian's source takes.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+                  wine wine64 nsis fonts-sil-charis fonts-noto-core libqt5core5a dpkg-dev tcl
+                  x11-xkb-utils)
+TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}")

@@ -1,0 +1,3 @@
+OutFile "${OUTFILE}"
+Section
+SectionEnd
