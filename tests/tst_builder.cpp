@@ -137,8 +137,9 @@ const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
                              "منزل\tmanzel\tmanzel\thouse\n";
 
 // Starts the builder and waits until its temporary file stands in DIR beside
-// the source and the target.
-bool startedWriting(QProcess &process, const QTemporaryDir &dir, const QStringList &arguments)
+// the source and the target. Windows skips the tests that stop it there.
+[[maybe_unused]] bool startedWriting(QProcess &process, const QTemporaryDir &dir,
+                                     const QStringList &arguments)
 {
     process.start(QStringLiteral(BUILDER_PATH), arguments);
     if (!process.waitForStarted())
