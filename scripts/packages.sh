@@ -40,3 +40,9 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 xvfb xauth xdotool python3 python3-x
 BENCHMARK_PACKAGES=("${BUILD_PACKAGES[@]}" sqlite3 time python3 wamerican myspell-fa)
 # The Debian package: dpkg's build tools for CPack and lintian to check it.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file lintian)
+# scripts/windows and the tests under Wine: the cross compilers, Wine, NSIS,
+# the fonts and licences the Windows folder ships, and what building Qt and
+# SQLite from Debian's source takes.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+                  wine wine64 nsis fonts-sil-charis fonts-noto-core libqt5core5a dpkg-dev tcl
+                  x11-xkb-utils)

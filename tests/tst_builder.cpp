@@ -140,8 +140,9 @@ const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
                              "منزل\tmanzel\tmanzɪl\thouse\n";
 
 // Starts the builder and waits until its temporary file stands in DIR beside
-// the source and the target.
-bool startedWriting(QProcess &process, const QTemporaryDir &dir, const QStringList &arguments)
+// the source and the target. Windows skips the tests that stop it there.
+[[maybe_unused]] bool startedWriting(QProcess &process, const QTemporaryDir &dir,
+                                     const QStringList &arguments)
 {
     process.start(QStringLiteral(BUILDER_PATH), arguments);
     if (!process.waitForStarted())
@@ -1080,14 +1081,19 @@ void BuilderTest::killedBuild_data()
 
     QTest::newRow("SIGINT") << SIGINT;
     QTest::newRow("SIGTERM") << SIGTERM;
+#ifdef SIGHUP
     QTest::newRow("SIGHUP") << SIGHUP;
+#endif
 }
 
 // A build stopped while it writes leaves no temporary file or journal.
 void BuilderTest::killedBuild()
 {
     QFETCH(int, signalNumber);
-
+#ifdef Q_OS_WIN
+    Q_UNUSED(signalNumber)
+    QSKIP("Windows sends no signal to another process");
+#else
     QTemporaryDir dir;
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
@@ -1102,6 +1108,7 @@ void BuilderTest::killedBuild()
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
     QCOMPARE(readFile(target), dictionary);
+#endif
 }
 
 // A write that SQLite cannot make, here past the largest file the process may
@@ -1477,6 +1484,9 @@ void BuilderTest::sideFiles()
 // target as it was, too.
 void BuilderTest::sideFileDuringBuild()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no signal that holds another process");
+#else
     QTemporaryDir dir;
     QTemporaryDir scratch;
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
@@ -1504,6 +1514,7 @@ void BuilderTest::sideFileDuringBuild()
              qPrintable(run.err));
     QCOMPARE(readFile(target), dictionary);
     QCOMPARE(files(dir), QStringList({"orvantis2.db", "orvantis2.db-journal", "words.tsv"}));
+#endif
 }
 
 // A program in the middle of a change has a journal whose header SQLite

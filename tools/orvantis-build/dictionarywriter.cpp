@@ -21,15 +21,24 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace {
 
 // What a signal handler needs to remove the file being written. A handler may
 // only call async-signal-safe functions, so the paths are kept as plain bytes.
+#ifdef Q_OS_WIN
+const int stopSignals[] = {SIGINT, SIGTERM};
+#else
 const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
 char temporaryPath[4096];
 char journalPath[4096 + 8];
 
@@ -52,11 +61,16 @@ void removeOnSignal(const QString &path)
     std::memcpy(journalPath + bytes.size(), "-journal", 9);
     std::memcpy(temporaryPath, bytes.constData(), size_t(bytes.size()) + 1);
 
+#ifdef Q_OS_WIN
+    for (int signalNumber : stopSignals)
+        std::signal(signalNumber, removeTemporaryAndReraise);
+#else
     struct sigaction action = {};
     action.sa_handler = removeTemporaryAndReraise;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : stopSignals)
         sigaction(signalNumber, &action, nullptr);
+#endif
 }
 
 void forgetTemporary()
@@ -64,6 +78,26 @@ void forgetTemporary()
     temporaryPath[0] = '\0';
 }
 
+#ifdef Q_OS_WIN
+// Windows writes a folder's entries through by itself: only files are synced.
+bool syncPath(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const int fd = _wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_RDWR | _O_BINARY);
+    if (fd < 0)
+        return false;
+    const bool synced = _commit(fd) == 0;
+    _close(fd);
+    return synced;
+}
+
+// SQLite reports the Windows error code of a failed read or write.
+QString systemText(int errorNumber)
+{
+    return qt_error_string(errorNumber);
+}
+#else
 bool syncPath(const QString &path)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -85,6 +119,7 @@ QString systemText(int errorNumber)
                     .arg(quint64(limit.rlim_cur));
     return text;
 }
+#endif
 
 // SQLite plays a journal into the file it stands beside unless its header is
 // zeroed: the transaction ended, or had not yet written to the file.
@@ -99,6 +134,26 @@ bool isHotJournal(const QString &path)
 
 // Whether another process holds SQLite's reserved or pending lock on the
 // file, the locks of a program that is changing it.
+#ifdef Q_OS_WIN
+bool isBeingChanged(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // SQLite's pending byte and the reserved byte after it: free when a lock
+    // on them can be taken, which is given back at once.
+    OVERLAPPED where = {};
+    where.Offset = 0x40000000;
+    const bool free =
+        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 2, 0, &where);
+    if (free)
+        UnlockFileEx(file, 0, 2, 0, &where);
+    CloseHandle(file);
+    return !free;
+}
+#else
 bool isBeingChanged(const QString &path)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -113,6 +168,7 @@ bool isBeingChanged(const QString &path)
     close(fd);
     return locked;
 }
+#endif
 
 // Reads an SQLite file as it stands: without a lock, and without writing
 // anything beside it. READ gets the open connection; false with ERROR set when
@@ -349,6 +405,11 @@ bool DictionaryWriter::openRemovedOnSignal(QTemporaryFile &file)
 {
     // A signal that comes between the file's making and the handler's setting
     // waits, and then finds the handler.
+#ifdef Q_OS_WIN
+    const bool opened = file.open();
+    if (opened)
+        removeOnSignal(file.fileName());
+#else
     sigset_t stopping;
     sigset_t previous;
     sigemptyset(&stopping);
@@ -359,6 +420,7 @@ bool DictionaryWriter::openRemovedOnSignal(QTemporaryFile &file)
     if (opened)
         removeOnSignal(file.fileName());
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+#endif
     return opened;
 }
 
@@ -529,11 +591,24 @@ bool DictionaryWriter::finish()
         return fail(QStringLiteral("%1 was left as it is: it was written by another program or "
                                    "build while this one ran. Build again once it is done")
                         .arg(target));
+#ifdef Q_OS_WIN
+    // QTemporaryFile keeps its file open until its own rename, which closes
+    // it and refuses a name that exists; Windows replaces no file with an
+    // open one.
+    if (!temporary.rename(resolved)
+        && !MoveFileExW(reinterpret_cast<const wchar_t *>(written.utf16()),
+                        reinterpret_cast<const wchar_t *>(resolved.utf16()),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return fail(QStringLiteral("cannot replace %1: %2")
+                        .arg(resolved, qt_error_string(int(GetLastError()))));
+    }
+#else
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolved).constData())
         != 0) {
         return fail(QStringLiteral("cannot replace %1: %2")
                         .arg(resolved, QString::fromLocal8Bit(std::strerror(errno))));
     }
+#endif
     temporary.setAutoRemove(false);
     forgetTemporary();
     syncPath(QFileInfo(resolved).absolutePath());

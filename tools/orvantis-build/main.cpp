@@ -482,7 +482,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // Past the file-size limit (ulimit -f) a write then fails, and is
     // reported, instead of ending the process unannounced.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--help")}
         || args == QStringList{QStringLiteral("-h")}) {
