@@ -128,13 +128,13 @@ public:
             fail(QStringLiteral("the window lacks a widget it is driven through"));
     }
 
-    void setMode(Window::SearchMode mode) { driver.comboBox->setCurrentIndex(mode); }
-    QString modeName(Window::SearchMode mode) const { return driver.comboBox->itemText(mode); }
+    void setMode(SearchMode mode) { driver.comboBox->setCurrentIndex(int(mode)); }
+    QString modeName(SearchMode mode) const { return driver.comboBox->itemText(int(mode)); }
 
     void setLimit(int value) { driver.setLimit(QString::number(value)); }
 
     // Values of the key's substring column at random rows, and pieces of them.
-    QString randomValue(Window::SearchMode mode)
+    QString randomValue(SearchMode mode)
     {
         const PlainColumn key = plainSubstringColumn(mode);
         const QString table = QLatin1String(key.table);
@@ -152,7 +152,7 @@ public:
         }
     }
 
-    QString randomPiece(Window::SearchMode mode, int length, bool inside)
+    QString randomPiece(SearchMode mode, int length, bool inside)
     {
         for (;;) {
             const QString value = randomValue(mode);
@@ -168,7 +168,7 @@ public:
 
     // A piece of a value with one letter swapped for a letter of another
     // value: a typing mistake, which usually matches nothing.
-    QString mistyped(Window::SearchMode mode, int length)
+    QString mistyped(SearchMode mode, int length)
     {
         QString piece = randomPiece(mode, length, true);
         const QString other = randomPiece(mode, 1, false);
@@ -200,7 +200,7 @@ public:
     }
 
     // Types `text` once and checks the list, then times it.
-    double timedKeystroke(Window::SearchMode mode, const QString &text, bool substring, int max,
+    double timedKeystroke(SearchMode mode, const QString &text, bool substring, int max,
                           bool repaint)
     {
         driver.substringCheckBox->setChecked(substring);
@@ -230,7 +230,7 @@ public:
     int count() const { return driver.list->count(); }
 
 private:
-    void check(Window::SearchMode mode, const QString &text, bool substring, int max)
+    void check(SearchMode mode, const QString &text, bool substring, int max)
     {
         const QStringList shown = driver.items();
         QString error;
@@ -320,8 +320,8 @@ int main(int argc, char *argv[])
     std::uniform_int_distribution<int> prefixLength(1, 5);
     std::uniform_int_distribution<int> pieceLength(3, 8);
     std::mt19937 lengths(7);
-    for (int m = Window::English; m <= Window::Dari; ++m) {
-        const auto mode = Window::SearchMode(m);
+    for (int m = int(SearchMode::English); m <= int(SearchMode::Dari); ++m) {
+        const auto mode = SearchMode(m);
         bench.setMode(mode);
         bench.setLimit(limit);
 

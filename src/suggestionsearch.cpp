@@ -17,7 +17,7 @@ namespace {
 const char dariEntryStatement[] =
     "select distinct glassman,ipa,persian,did from dari where persian=:string;";
 
-// In the order of Window::SearchMode. Dari suggestions are listed from the
+// In the order of SearchMode. Dari suggestions are listed from the
 // headword list `dic`, their substring matches from the script form kept
 // beside each headword.
 const SuggestionSearch::Key keys[] = {
@@ -31,7 +31,7 @@ const SuggestionSearch::Key keys[] = {
      "select distinct glassman,ipa,persian,did from dari where glassman=:string;", nullptr},
     {"dic", "persian", "dari", "dari", "dari_dari_trigram", dariEntryStatement, nullptr},
 };
-static_assert(std::size(keys) == Window::Dari + 1, "one key for each search mode");
+static_assert(std::size(keys) == int(SearchMode::Dari) + 1, "one key for each search mode");
 
 // The Dari key of a file that keeps each headword's search form: the typed
 // text finds a word however Afghan writing spells it, and the list shows
@@ -134,13 +134,13 @@ bool matchesAsWritten(const QString &text)
 
 } // namespace
 
-const SuggestionSearch::Key &SuggestionSearch::key(Window::SearchMode mode)
+const SuggestionSearch::Key &SuggestionSearch::key(SearchMode mode)
 {
-    return keys[mode];
+    return keys[int(mode)];
 }
 
-SuggestionSearch::SuggestionSearch(Window::SearchMode mode)
-    : searchKey(mode == Window::Dari && hasSearchForm() ? dariSearchFormKey : key(mode))
+SuggestionSearch::SuggestionSearch(SearchMode mode)
+    : searchKey(mode == SearchMode::Dari && hasSearchForm() ? dariSearchFormKey : key(mode))
     , query(QString(), QSqlDatabase())
 {
     // Rows are read once, in order: no need to keep them for going back.

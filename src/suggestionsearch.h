@@ -2,7 +2,7 @@
 #ifndef SUGGESTIONSEARCH_H
 #define SUGGESTIONSEARCH_H
 
-#include "window.h"
+#include "searchmode.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,7 +34,7 @@ public:
         const char *entryStatement;
         const char *shownColumn;
     };
-    static const Key &key(Window::SearchMode mode);
+    static const Key &key(SearchMode mode);
 
     // A part's values, or the error of the statement that failed.
     struct Result
@@ -43,7 +43,7 @@ public:
         QSqlError error;
     };
 
-    explicit SuggestionSearch(Window::SearchMode mode);
+    explicit SuggestionSearch(SearchMode mode);
 
     Result prefixPart(const QString &text, int limit);
     Result substringPart(const QString &text, int limit);

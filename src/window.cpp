@@ -110,16 +110,16 @@ void Window::openDatabase()
     QSqlQuery(database).exec(QStringLiteral("pragma cache_size = -65536"));
 }
 
-Window::SearchMode Window::searchMode() const
+SearchMode Window::searchMode() const
 {
     const QString text = ui->comboBox->currentText();
     if (text == tr("Dari"))
-        return Dari;
+        return SearchMode::Dari;
     if (text == tr("English"))
-        return English;
+        return SearchMode::English;
     if (text == tr("IPA"))
-        return IPA;
-    return Glassman;
+        return SearchMode::IPA;
+    return SearchMode::Glassman;
 }
 
 // Enter or Down in the search field goes to the first suggestion, which shows

@@ -2,6 +2,8 @@
 #ifndef WINDOW_H
 #define WINDOW_H
 
+#include "searchmode.h"
+
 #include <QMainWindow>
 #include <QSqlDatabase>
 
@@ -13,13 +15,6 @@ class Window : public QMainWindow
     Q_OBJECT
 
 public:
-    enum SearchMode {
-        English,
-        IPA,
-        Glassman,
-        Dari
-    };
-
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
 

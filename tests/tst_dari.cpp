@@ -212,7 +212,7 @@ void DariTest::sameListsAsPlainStatements()
             driver.type(text);
             QString error;
             const QStringList expected =
-                plainSuggestions(Window::Dari, text, true, limit.toInt(), &error);
+                plainSuggestions(SearchMode::Dari, text, true, limit.toInt(), &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(driver.items(), expected);
         }

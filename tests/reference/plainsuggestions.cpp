@@ -42,24 +42,24 @@ bool hasSearchForm()
 // English words are listed from the table of equivalents, transcriptions
 // from the headwords; Persian headwords from the view `dic`, and their
 // substring matches from the script form `dari` that each headword keeps.
-PlainColumn plainPrefixColumn(Window::SearchMode mode)
+PlainColumn plainPrefixColumn(SearchMode mode)
 {
     const PlainColumn columns[] = {
         {"english", "english"}, {"dari", "ipa"}, {"dari", "glassman"}, {"dic", "persian"}};
-    return columns[mode];
+    return columns[int(mode)];
 }
 
-PlainColumn plainSubstringColumn(Window::SearchMode mode)
+PlainColumn plainSubstringColumn(SearchMode mode)
 {
-    return mode == Window::Dari ? PlainColumn{"dari", "dari"} : plainPrefixColumn(mode);
+    return mode == SearchMode::Dari ? PlainColumn{"dari", "dari"} : plainPrefixColumn(mode);
 }
 
-QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool substring,
+QStringList plainSuggestions(SearchMode mode, const QString &text, bool substring,
                              int limit, QString *error)
 {
     error->clear();
     // The search form: each spelling once, in the order of its form.
-    const bool form = mode == Window::Dari && hasSearchForm();
+    const bool form = mode == SearchMode::Dari && hasSearchForm();
     const QString compared = form ? persianSearchForm(text) : text;
     if (compared.isEmpty())
         return QStringList();
