@@ -30,6 +30,11 @@ create table version (
     note text                 -- rendered as rich text in the version box
 );
 
+-- What wrote the file: name and value, such as the version of the rules
+-- that wrote the search forms ('searchform'). The program searches a file
+-- through its search forms only when they follow its own rules.
+create table build (name text primary key, value text not null);
+
 -- The headword list that the Dari search key suggests from.
 create view dic as select persian from dari;
 

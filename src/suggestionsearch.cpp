@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suggestionsearch.h"
 
+#include "dariinflection.h"
 #include "persiansearchform.h"
 
 #include <QChar>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <QVector>
@@ -147,15 +149,18 @@ SuggestionSearch::SuggestionSearch(SearchMode mode)
     query.setForwardOnly(true);
 }
 
-// Whether the file keeps a search form beside each headword, as the files
-// that orvantis-build writes do; an older file, or one another tool made, is
-// searched as it always was.
+// Files that orvantis-build writes keep a search form beside each headword
+// and name the rules that wrote it. An older file, one another tool made,
+// or one written under other rules, whose forms need not match what this
+// program makes of the typed text, is searched as it always was.
 bool SuggestionSearch::hasSearchForm()
 {
-    QSqlQuery columns{QString(), QSqlDatabase()};
-    return columns.exec(
-               QStringLiteral("select 1 from pragma_table_info('dari') where name = 'searchform'"))
-           && columns.next();
+    QSqlQuery rules{QString(), QSqlDatabase()};
+    rules.prepare(QStringLiteral(
+        "select 1 from build where name = 'searchform' and value = ? and exists "
+        "(select 1 from pragma_table_info('dari') where name = 'searchform')"));
+    rules.addBindValue(QLatin1String(persianSearchFormRules));
+    return rules.exec() && rules.next();
 }
 
 // The text as the key columns hold it.
@@ -201,12 +206,87 @@ SuggestionSearch::Result SuggestionSearch::prefixPart(const QString &typed, int 
     if (!upperBound.isNull())
         values << upperBound;
     values << limit;
-    const QString distinct = searchKey.shownColumn ? QStringLiteral("distinct ") : QString();
+    if (!searchKey.shownColumn) {
+        if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
+                               selected(column), ordered(column)),
+                 values))
+            return {QStringList(), query.lastError()};
+        return {readValues(), QSqlError()};
+    }
+
+    // The spellings of the typed text come first in the range, since their
+    // form is its shortest value; the dictionary forms follow them.
+    const QStringList forms = dictionaryForms(typed, text);
+    values.last() = limit + forms.size();
     if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
-                           distinct + selected(column), ordered(column)),
+                           QStringLiteral("distinct ") + selected(column), ordered(column)),
              values))
         return {QStringList(), query.lastError()};
-    return {readValues(), QSqlError()};
+    QStringList spellings;
+    QStringList beginnings;
+    while (query.next()) {
+        if (query.value(1).toString() == text && beginnings.isEmpty())
+            spellings << query.value(0).toString();
+        else
+            beginnings << query.value(0).toString();
+    }
+    return {withoutListed(spellings + forms + beginnings, limit), QSqlError()};
+}
+
+// The headwords that the typed text may be an inflected form of, likeliest
+// first, one indexed look-up for all the forms the analysis proposes.
+QStringList SuggestionSearch::dictionaryForms(const QString &typed, const QString &text)
+{
+    QStringList candidates;
+    for (const QString &form : DariInflection::dictionaryForms(typed)) {
+        const QString comparable = persianSearchForm(form);
+        if (comparable != text && !candidates.contains(comparable))
+            candidates << comparable;
+    }
+    if (candidates.isEmpty())
+        return QStringList();
+    QStringList marks;
+    QVariantList values;
+    for (const QString &candidate : candidates) {
+        marks << QStringLiteral("?");
+        values << candidate;
+    }
+    if (!run(QStringLiteral("select distinct persian, searchform from dari where searchform in (%1) "
+                                "order by persian")
+                 .arg(marks.join(QLatin1Char(','))),
+             values))
+        return QStringList();
+    QVector<QPair<int, QString>> ranked;
+    while (query.next())
+        ranked.append({int(candidates.indexOf(query.value(1).toString())), query.value(0).toString()});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const QPair<int, QString> &a, const QPair<int, QString> &b) {
+                         return a.first < b.first;
+                     });
+    QStringList forms;
+    for (const auto &form : qAsConst(ranked)) {
+        if (forms.size() == dictionaryFormLimit)
+            break;
+        if (!forms.contains(form.second))
+            forms << form.second;
+    }
+    return forms;
+}
+
+// The values not yet listed, each once, at most `limit` of them; they are
+// listed from then on.
+QStringList SuggestionSearch::withoutListed(const QStringList &values, int limit)
+{
+    QStringList fresh;
+    for (const QString &value : values) {
+        if (fresh.size() == limit)
+            break;
+        if (!listed.contains(value)) {
+            listed.insert(value);
+            fresh << value;
+        }
+    }
+    return fresh;
 }
 
 // The substring part takes texts of two characters or more. SQLite's LIKE
@@ -218,9 +298,18 @@ SuggestionSearch::Result SuggestionSearch::substringPart(const QString &typed, i
     if (limit < 1 || text.size() < 2 || text.contains(QChar::Null))
         return {};
     const SubstringTest test = substringTest(text);
-    if (const std::optional<QStringList> values = throughTrigramIndex(text, test, limit))
-        return {*values, QSqlError()};
-    return plainStatement(test, limit);
+    if (!searchKey.shownColumn) {
+        if (const std::optional<QStringList> values = throughTrigramIndex(text, test, limit))
+            return {*values, QSqlError()};
+        return plainStatement(test, limit);
+    }
+    // Enough values to fill the list after those already listed.
+    const int enough = limit + listed.size();
+    if (const std::optional<QStringList> values = throughTrigramIndex(text, test, enough))
+        return {withoutListed(*values, limit), QSqlError()};
+    Result result = plainStatement(test, enough);
+    result.values = withoutListed(result.values, limit);
+    return result;
 }
 
 // LIKE '%_text%': the text found from the value's second character on, % and

@@ -77,6 +77,7 @@ const QStringList copulaEndings = {
 // The personal endings of nouns in their three forms (after a consonant,
 // after ه, after a vowel, with the glide ی), and the ezafe and indefinite ی.
 const QStringList possessiveEndings = {
+    QStringLiteral(u"یشان"), QStringLiteral(u"یتان"), QStringLiteral(u"یمان"),
     QStringLiteral(u"شان"), QStringLiteral(u"تان"), QStringLiteral(u"مان"), QStringLiteral(u"یش"),
     QStringLiteral(u"یت"),  QStringLiteral(u"یم"),  QStringLiteral(u"اش"),  QStringLiteral(u"ات"),
     QStringLiteral(u"ام"),  QStringLiteral(u"یی"),  QStringLiteral(u"ای"),  QStringLiteral(u"ش"),
@@ -92,7 +93,8 @@ const QVector<const QStringList *> nounLayers = {&raEnding, &copulaEndings, &pos
 // Endings that begin with the glide ی, which stands only after a vowel
 // (پایش, دانشجویان), and those that begin with ا, which stand after ه, ی or
 // a vowel (خانه‌ام) and seldom after a consonant.
-const QStringList glideEndings = {QStringLiteral(u"یش"), QStringLiteral(u"یت"),
+const QStringList glideEndings = {QStringLiteral(u"یشان"), QStringLiteral(u"یتان"),
+                                  QStringLiteral(u"یمان"), QStringLiteral(u"یش"), QStringLiteral(u"یت"),
                                   QStringLiteral(u"یم"), QStringLiteral(u"یی"),
                                   QStringLiteral(u"یان")};
 
@@ -203,17 +205,27 @@ void addNounBases(const QString &word, int layer, int cost, Forms *forms)
         for (const QString &ending : *nounLayers.at(l)) {
             if (!word.endsWith(ending) || word.size() - ending.size() < 2)
                 continue;
-            QString base = word.chopped(ending.size());
-            if (glideEndings.contains(ending) && !endsInVowel(base))
+            const QString base = word.chopped(ending.size());
+            const bool suffixed = nounLayers.at(l) == &possessiveEndings
+                                  || nounLayers.at(l) == &pluralEndings;
+            if (suffixed && glideEndings.contains(ending) && !endsInVowel(base))
                 continue;
             int more = endingCost;
-            if (ending.startsWith(alef) && ending.size() == 2 && !endsInVowel(base)
-                && !base.endsWith(heh) && !base.endsWith(yeh))
+            if (nounLayers.at(l) != &pluralEndings && ending.startsWith(alef)
+                && ending.size() == 2 && !endsInVowel(base) && !base.endsWith(heh)
+                && !base.endsWith(yeh))
                 more += rareEndingCost;
+            QStringList bases = {base};
             if (ending == QStringLiteral(u"گان"))
-                base += heh;
-            forms->add(base, cost + more);
-            addNounBases(base, l + 1, cost + more, forms);
+                bases = QStringList{base + heh};
+            // The Arabic plural ات takes the place of a final ت or ه:
+            // ولایات ولایت, کلمات کلمه.
+            if (ending == QStringLiteral(u"ات"))
+                bases << base + QChar(0x062A) << base + heh;
+            for (const QString &b : bases) {
+                forms->add(b, cost + more);
+                addNounBases(b, l + 1, cost + more, forms);
+            }
         }
     }
 }

@@ -197,7 +197,9 @@ QString DictionaryWriter::refusal(const QString &targetPath)
                               "(%1)")
                    .arg(error)
                + otherTarget;
-    const QStringList dictionaryTables = DictionarySchema::tables();
+    // Files written before the table build are dictionaries too.
+    QStringList dictionaryTables = DictionarySchema::tables();
+    dictionaryTables.removeOne(QStringLiteral("build"));
     const bool dictionary = std::all_of(dictionaryTables.cbegin(), dictionaryTables.cend(),
                                         [&](const QString &name) { return tables.contains(name); });
     if (tables.isEmpty() || dictionary)
@@ -300,6 +302,9 @@ bool DictionaryWriter::begin()
         if ((!isIndex(statement) || isLookupIndex(statement)) && !exec(statement))
             return false;
     }
+    if (!exec(QStringLiteral("insert into build (name, value) values ('searchform', '%1')")
+                  .arg(QLatin1String(persianSearchFormRules))))
+        return false;
 
     struct Insert
     {
