@@ -252,7 +252,7 @@ QStringList SuggestionSearch::dictionaryForms(const QString &typed, const QStrin
         values << candidate;
     }
     if (!run(QStringLiteral("select distinct persian, searchform from dari where searchform in (%1) "
-                                "order by persian")
+                                "order by searchform, persian")
                  .arg(marks.join(QLatin1Char(','))),
              values))
         return QStringList();
