@@ -193,8 +193,8 @@ void DariTest::homographListedOnce()
     QVERIFY(html.contains(QLatin1String("milk")) && html.contains(QLatin1String("lion")));
 }
 
-// The prefix range, the trigram index and its walk list what plain GLOB and
-// LIKE statements on the search form list.
+// The prefix range, the dictionary forms, the trigram index and its walk
+// list what plain GLOB and LIKE statements on the search form list.
 void DariTest::sameListsAsPlainStatements()
 {
     MessageLog log;
@@ -205,7 +205,9 @@ void DariTest::sameListsAsPlainStatements()
     const QStringList texts = {QStringLiteral(u"س"),    QStringLiteral(u"کتاب"),
                                QStringLiteral(u"خانه"), QStringLiteral(u"تاب"),
                                QStringLiteral(u"ه"),    QStringLiteral(u"شنب"),
-                               QStringLiteral(u"ِ"),     QStringLiteral(u"شی")};
+                               QStringLiteral(u"ِ"),     QStringLiteral(u"شی"),
+                               QStringLiteral(u"کتاب‌ها"), QStringLiteral(u"«کتابش»"),
+                               QStringLiteral(u"خانه‌داری‌ها")};
     for (const QString &limit : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("25")}) {
         driver.setLimit(limit);
         for (const QString &text : texts) {
