@@ -311,11 +311,20 @@ void addVerbForms(const QString &word, int cost, Forms *forms)
     }
 }
 
+// A personal ending as the object of a verb: دیدمش, گفتمت.
+const QStringList objectEndings = {QStringLiteral(u"شان"), QStringLiteral(u"تان"),
+                                   QStringLiteral(u"مان"), QStringLiteral(u"ش"),
+                                   QStringLiteral(u"ت"),   QStringLiteral(u"م")};
+
 Forms wordForms(const QString &word)
 {
     Forms forms;
     addNounForms(word, 0, &forms);
     addVerbForms(word, 0, &forms);
+    for (const QString &ending : objectEndings) {
+        if (word.endsWith(ending) && word.size() - ending.size() >= 3)
+            addVerbForms(word.chopped(ending.size()), endingCost, &forms);
+    }
     return forms;
 }
 
