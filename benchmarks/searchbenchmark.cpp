@@ -48,6 +48,7 @@ const int substringTexts = 60;
 const int picks = 60;
 const int longListTexts = 4;
 const int longListPicks = 10;
+const int inflectedTexts = 60;
 
 const int limit = 25;
 const int largestLimit = 100000;
@@ -175,6 +176,22 @@ public:
         std::uniform_int_distribution<int> at(1, length - 1);
         piece[at(random)] = other.at(0);
         return piece;
+    }
+
+    // A value as it may stand in a text: with a plural or personal ending,
+    // or as a verb with می and an ending.
+    QString inflected(SearchMode mode)
+    {
+        static const QStringList endings = {
+            QStringLiteral(u"\u200cها"), QStringLiteral(u"ها"), QStringLiteral(u"\u200cهایش"),
+            QStringLiteral(u"م"),        QStringLiteral(u"ی"),  QStringLiteral(u"ان"),
+            QStringLiteral(u"ند"),       QStringLiteral(u"\u200cام")};
+        const QString value = randomValue(mode);
+        std::uniform_int_distribution<int> ending(0, endings.size());
+        const int e = ending(random);
+        if (e == endings.size())
+            return QStringLiteral(u"می\u200c") + value + QStringLiteral(u"م");
+        return value + endings.at(e);
     }
 
     int pick(int size)
@@ -370,11 +387,21 @@ int main(int argc, char *argv[])
                 << bench.timedKeystroke(mode, text, true, largestLimit, true);
         }
 
+        Figures inflected;
+        for (int i = 0; mode == SearchMode::Dari && i < inflectedTexts; ++i) {
+            bench.setLimit(limit);
+            inflected.milliseconds
+                << bench.timedKeystroke(mode, bench.inflected(mode), false, limit, false);
+        }
+
         printRow({bench.modeName(mode), prefix.cell(), shortSubstring.cell(), substring.cell(),
                   pick.cell(), longPrefix.cell(), longKeystroke.cell(), longSubstring.cell(),
                   longPick.cell(), QString::number(longKeystroke.items / longListTexts)});
         out() << "          slowest substring text: \"" << slowest << "\", "
               << QString::number(slowestTime, 'f', 1) << " ms\n";
+        if (!inflected.milliseconds.isEmpty())
+            out() << "          inflected words, as they stand in a text: " << inflected.cell()
+                  << "\n";
     }
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
