@@ -183,8 +183,8 @@ public:
     QString inflected(SearchMode mode)
     {
         static const QStringList endings = {
-            QStringLiteral(u"\u200cها"), QStringLiteral(u"ها"), QStringLiteral(u"\u200cهایش"),
-            QStringLiteral(u"م"),        QStringLiteral(u"ی"),  QStringLiteral(u"ان"),
+            QStringLiteral(u"\u200cها"), QStringLiteral(u"ها"),      QStringLiteral(u"\u200cهایش"),
+            QStringLiteral(u"م"),        QStringLiteral(u"ی"),       QStringLiteral(u"ان"),
             QStringLiteral(u"ند"),       QStringLiteral(u"\u200cام")};
         const QString value = randomValue(mode);
         std::uniform_int_distribution<int> ending(0, endings.size());

@@ -156,9 +156,9 @@ SuggestionSearch::SuggestionSearch(SearchMode mode)
 bool SuggestionSearch::hasSearchForm()
 {
     QSqlQuery rules{QString(), QSqlDatabase()};
-    rules.prepare(QStringLiteral(
-        "select 1 from build where name = 'searchform' and value = ? and exists "
-        "(select 1 from pragma_table_info('dari') where name = 'searchform')"));
+    rules.prepare(
+        QStringLiteral("select 1 from build where name = 'searchform' and value = ? and exists "
+                       "(select 1 from pragma_table_info('dari') where name = 'searchform')"));
     rules.addBindValue(QLatin1String(persianSearchFormRules));
     return rules.exec() && rules.next();
 }
@@ -251,14 +251,16 @@ QStringList SuggestionSearch::dictionaryForms(const QString &typed, const QStrin
         marks << QStringLiteral("?");
         values << candidate;
     }
-    if (!run(QStringLiteral("select distinct persian, searchform from dari where searchform in (%1) "
-                                "order by searchform, persian")
-                 .arg(marks.join(QLatin1Char(','))),
-             values))
+    if (!run(
+            QStringLiteral("select distinct persian, searchform from dari where searchform in (%1) "
+                           "order by searchform, persian")
+                .arg(marks.join(QLatin1Char(','))),
+            values))
         return QStringList();
     QVector<QPair<int, QString>> ranked;
     while (query.next())
-        ranked.append({int(candidates.indexOf(query.value(1).toString())), query.value(0).toString()});
+        ranked.append(
+            {int(candidates.indexOf(query.value(1).toString())), query.value(0).toString()});
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const QPair<int, QString> &a, const QPair<int, QString> &b) {
                          return a.first < b.first;

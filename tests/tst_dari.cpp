@@ -202,11 +202,16 @@ void DariTest::sameListsAsPlainStatements()
     QVERIFY(dari.copied);
     WindowDriver &driver = dari.driver;
     driver.substringCheckBox->setChecked(true);
-    const QStringList texts = {QStringLiteral(u"س"),    QStringLiteral(u"کتاب"),
-                               QStringLiteral(u"خانه"), QStringLiteral(u"تاب"),
-                               QStringLiteral(u"ه"),    QStringLiteral(u"شنب"),
-                               QStringLiteral(u"ِ"),     QStringLiteral(u"شی"),
-                               QStringLiteral(u"کتاب‌ها"), QStringLiteral(u"«کتابش»"),
+    const QStringList texts = {QStringLiteral(u"س"),
+                               QStringLiteral(u"کتاب"),
+                               QStringLiteral(u"خانه"),
+                               QStringLiteral(u"تاب"),
+                               QStringLiteral(u"ه"),
+                               QStringLiteral(u"شنب"),
+                               QStringLiteral(u"ِ"),
+                               QStringLiteral(u"شی"),
+                               QStringLiteral(u"کتاب‌ها"),
+                               QStringLiteral(u"«کتابش»"),
                                QStringLiteral(u"خانه‌داری‌ها")};
     for (const QString &limit : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("25")}) {
         driver.setLimit(limit);

@@ -124,8 +124,9 @@ void InflectionTest::wordFormsOfTheBundledDictionary()
                           .arg(form, fields.at(2), headword, items.mid(0, 3).join(' '));
     }
     QVERIFY(rows > 150);
-    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 rows: ").arg(missed.size()).arg(rows)
-                                          + missed.join(QStringLiteral("; "))));
+    QVERIFY2(missed.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 rows: ").arg(missed.size()).arg(rows)
+                        + missed.join(QStringLiteral("; "))));
     QVERIFY(log.warnings().isEmpty());
 }
 
@@ -138,8 +139,8 @@ void InflectionTest::list_data()
         << QStringLiteral(u"گفت") << QStringList{QStringLiteral(u"گفتن"), QStringLiteral(u"گفتار")};
     QTest::newRow("the plural's noun before the word it begins")
         << QStringLiteral(u"زنان") << QStringList{QStringLiteral(u"زن"), QStringLiteral(u"زنانه")};
-    QTest::newRow("شد leads to شدن") << QStringLiteral(u"شد")
-                                   << QStringList{QStringLiteral(u"شدن"), QStringLiteral(u"شدید")};
+    QTest::newRow("شد leads to شدن")
+        << QStringLiteral(u"شد") << QStringList{QStringLiteral(u"شدن"), QStringLiteral(u"شدید")};
     QTest::newRow("a headword spelt as typed comes first")
         << QStringLiteral(u"کرد") << QStringList{QStringLiteral(u"کرد"), QStringLiteral(u"کردن")};
     QTest::newRow("the verb before the noun, after the headword typed")
@@ -154,8 +155,8 @@ void InflectionTest::list_data()
         << QStringLiteral(u"کتاب‌هایشان")
         << QStringList{QStringLiteral(u"کتابها"), QStringLiteral(u"کتابهای"),
                        QStringLiteral(u"کتابهایش")};
-    QTest::newRow("ا for آ, and a verb's form") << QStringLiteral(u"امد")
-                                               << QStringList{QStringLiteral(u"آمدن")};
+    QTest::newRow("ا for آ, and a verb's form")
+        << QStringLiteral(u"امد") << QStringList{QStringLiteral(u"آمدن")};
     QTest::newRow("a compound verb, then its light verb")
         << QStringLiteral(u"کار می‌کنم")
         << QStringList{QStringLiteral(u"کار کردن"), QStringLiteral(u"کردن")};
@@ -208,8 +209,8 @@ void InflectionTest::otherRules()
     QVERIFY(QFile::copy(built.filePath(QStringLiteral("orvantis2.db")), path));
     if (!change.isEmpty()) {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                        QStringLiteral("change"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
             db.setDatabaseName(path);
             QVERIFY(db.open());
             QSqlQuery query(db);

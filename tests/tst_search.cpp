@@ -261,7 +261,7 @@ void SearchTest::listIsAtTopWithNothingCurrent()
 void SearchTest::searchMode()
 {
     const QList<SearchMode> expected = {SearchMode::English, SearchMode::IPA, SearchMode::Glassman,
-                                                SearchMode::Dari};
+                                        SearchMode::Dari};
     for (int i = 0; i < expected.size(); ++i) {
         driver->comboBox->setCurrentIndex(i);
         QCOMPARE(window->searchMode(), expected.at(i));

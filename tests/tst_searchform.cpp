@@ -43,44 +43,110 @@ struct Character
 // Every character that letters.tsv names, and both ends of each range.
 const Character characters[] = {
     // The alphabet, in order.
-    {0x0621, QStringLiteral(u"ء")}, {0x0622, QStringLiteral(u"ا")}, {0x0627, QStringLiteral(u"ا")},
-    {0x0628, QStringLiteral(u"ب")}, {0x067E, QStringLiteral(u"پ")}, {0x062A, QStringLiteral(u"ت")},
-    {0x062B, QStringLiteral(u"ث")}, {0x062C, QStringLiteral(u"ج")}, {0x0681, QStringLiteral(u"ځ")},
-    {0x0686, QStringLiteral(u"چ")}, {0x0685, QStringLiteral(u"څ")}, {0x062D, QStringLiteral(u"ح")},
-    {0x062E, QStringLiteral(u"خ")}, {0x062F, QStringLiteral(u"د")}, {0x0630, QStringLiteral(u"ذ")},
-    {0x0631, QStringLiteral(u"ر")}, {0x0632, QStringLiteral(u"ز")}, {0x0698, QStringLiteral(u"ژ")},
-    {0x0633, QStringLiteral(u"س")}, {0x0634, QStringLiteral(u"ش")}, {0x0635, QStringLiteral(u"ص")},
-    {0x0636, QStringLiteral(u"ض")}, {0x0637, QStringLiteral(u"ط")}, {0x0638, QStringLiteral(u"ظ")},
-    {0x0639, QStringLiteral(u"ع")}, {0x063A, QStringLiteral(u"غ")}, {0x0641, QStringLiteral(u"ف")},
-    {0x0642, QStringLiteral(u"ق")}, {0x06A9, QStringLiteral(u"ک")}, {0x06AF, QStringLiteral(u"گ")},
-    {0x0644, QStringLiteral(u"ل")}, {0x0645, QStringLiteral(u"م")}, {0x0646, QStringLiteral(u"ن")},
-    {0x0648, QStringLiteral(u"و")}, {0x0647, QStringLiteral(u"ه")}, {0x06CC, QStringLiteral(u"ی")},
+    {0x0621, QStringLiteral(u"ء")},
+    {0x0622, QStringLiteral(u"ا")},
+    {0x0627, QStringLiteral(u"ا")},
+    {0x0628, QStringLiteral(u"ب")},
+    {0x067E, QStringLiteral(u"پ")},
+    {0x062A, QStringLiteral(u"ت")},
+    {0x062B, QStringLiteral(u"ث")},
+    {0x062C, QStringLiteral(u"ج")},
+    {0x0681, QStringLiteral(u"ځ")},
+    {0x0686, QStringLiteral(u"چ")},
+    {0x0685, QStringLiteral(u"څ")},
+    {0x062D, QStringLiteral(u"ح")},
+    {0x062E, QStringLiteral(u"خ")},
+    {0x062F, QStringLiteral(u"د")},
+    {0x0630, QStringLiteral(u"ذ")},
+    {0x0631, QStringLiteral(u"ر")},
+    {0x0632, QStringLiteral(u"ز")},
+    {0x0698, QStringLiteral(u"ژ")},
+    {0x0633, QStringLiteral(u"س")},
+    {0x0634, QStringLiteral(u"ش")},
+    {0x0635, QStringLiteral(u"ص")},
+    {0x0636, QStringLiteral(u"ض")},
+    {0x0637, QStringLiteral(u"ط")},
+    {0x0638, QStringLiteral(u"ظ")},
+    {0x0639, QStringLiteral(u"ع")},
+    {0x063A, QStringLiteral(u"غ")},
+    {0x0641, QStringLiteral(u"ف")},
+    {0x0642, QStringLiteral(u"ق")},
+    {0x06A9, QStringLiteral(u"ک")},
+    {0x06AF, QStringLiteral(u"گ")},
+    {0x0644, QStringLiteral(u"ل")},
+    {0x0645, QStringLiteral(u"م")},
+    {0x0646, QStringLiteral(u"ن")},
+    {0x0648, QStringLiteral(u"و")},
+    {0x0647, QStringLiteral(u"ه")},
+    {0x06CC, QStringLiteral(u"ی")},
     // Forms a Persian keyboard types.
-    {0x0623, QStringLiteral(u"ا")}, {0x0625, QStringLiteral(u"ا")}, {0x0624, QStringLiteral(u"و")},
-    {0x0626, QStringLiteral(u"ی")}, {0x06C0, QStringLiteral(u"ه")},
+    {0x0623, QStringLiteral(u"ا")},
+    {0x0625, QStringLiteral(u"ا")},
+    {0x0624, QStringLiteral(u"و")},
+    {0x0626, QStringLiteral(u"ی")},
+    {0x06C0, QStringLiteral(u"ه")},
     // Look-alikes.
-    {0x0643, QStringLiteral(u"ک")}, {0x064A, QStringLiteral(u"ی")}, {0x0649, QStringLiteral(u"ی")},
-    {0x06D0, QStringLiteral(u"ی")}, {0x06CD, QStringLiteral(u"ی")}, {0x0629, QStringLiteral(u"ه")},
-    {0x06C1, QStringLiteral(u"ه")}, {0x06BE, QStringLiteral(u"ه")}, {0x06D5, QStringLiteral(u"ه")},
+    {0x0643, QStringLiteral(u"ک")},
+    {0x064A, QStringLiteral(u"ی")},
+    {0x0649, QStringLiteral(u"ی")},
+    {0x06D0, QStringLiteral(u"ی")},
+    {0x06CD, QStringLiteral(u"ی")},
+    {0x0629, QStringLiteral(u"ه")},
+    {0x06C1, QStringLiteral(u"ه")},
+    {0x06BE, QStringLiteral(u"ه")},
+    {0x06D5, QStringLiteral(u"ه")},
     // Marks and signs.
-    {0x064B, leftOut}, {0x0652, leftOut}, {0x0670, leftOut}, {0x0640, leftOut},
-    {0x0653, leftOut}, {0x065F, leftOut}, {0x06D6, leftOut}, {0x06ED, leftOut},
+    {0x064B, leftOut},
+    {0x0652, leftOut},
+    {0x0670, leftOut},
+    {0x0640, leftOut},
+    {0x0653, leftOut},
+    {0x065F, leftOut},
+    {0x06D6, leftOut},
+    {0x06ED, leftOut},
     // Invisible characters.
-    {0x200C, leftOut}, {0x200D, leftOut}, {0x200E, leftOut}, {0x200F, leftOut},
-    {0x061C, leftOut}, {0x200B, leftOut}, {0x2060, leftOut}, {0xFEFF, leftOut},
-    {0x202A, leftOut}, {0x202E, leftOut}, {0x2066, leftOut}, {0x2069, leftOut},
+    {0x200C, leftOut},
+    {0x200D, leftOut},
+    {0x200E, leftOut},
+    {0x200F, leftOut},
+    {0x061C, leftOut},
+    {0x200B, leftOut},
+    {0x2060, leftOut},
+    {0xFEFF, leftOut},
+    {0x202A, leftOut},
+    {0x202E, leftOut},
+    {0x2066, leftOut},
+    {0x2069, leftOut},
     // Punctuation.
-    {0x00AB, leftOut}, {0x00BB, leftOut}, {0x060C, leftOut}, {u',', leftOut},
-    {0x061B, leftOut}, {u';', leftOut}, {0x061F, leftOut}, {u'?', leftOut},
-    {u'.', leftOut}, {0x06D4, leftOut}, {u'!', leftOut}, {u':', leftOut},
-    {u'"', leftOut}, {u'\'', leftOut}, {0x201C, leftOut}, {0x201D, leftOut},
-    {0x2018, leftOut}, {0x2019, leftOut}, {u'(', leftOut}, {u')', leftOut},
+    {0x00AB, leftOut},
+    {0x00BB, leftOut},
+    {0x060C, leftOut},
+    {u',', leftOut},
+    {0x061B, leftOut},
+    {u';', leftOut},
+    {0x061F, leftOut},
+    {u'?', leftOut},
+    {u'.', leftOut},
+    {0x06D4, leftOut},
+    {u'!', leftOut},
+    {u':', leftOut},
+    {u'"', leftOut},
+    {u'\'', leftOut},
+    {0x201C, leftOut},
+    {0x201D, leftOut},
+    {0x2018, leftOut},
+    {0x2019, leftOut},
+    {u'(', leftOut},
+    {u')', leftOut},
     // Digits, searched as their value.
-    {0x06F0, QStringLiteral("0")}, {0x06F9, QStringLiteral("9")},
+    {0x06F0, QStringLiteral("0")},
+    {0x06F9, QStringLiteral("9")},
     // Presentation forms: the first of each range, which stands for a
     // letter that Dari does not write, and the last.
-    {0xFB50, QStringLiteral(u"\u0671")}, {0xFDFF, QStringLiteral(u"\uFDFF")},
-    {0xFE70, leftOut}, {0xFEFC, QStringLiteral(u"لا")},
+    {0xFB50, QStringLiteral(u"\u0671")},
+    {0xFDFF, QStringLiteral(u"\uFDFF")},
+    {0xFE70, leftOut},
+    {0xFEFC, QStringLiteral(u"لا")},
 };
 
 } // namespace
@@ -112,7 +178,8 @@ void SearchFormTest::sameWord_data()
     QTest::newRow("hamza on yeh") << QStringLiteral(u"رئیس") << QStringLiteral(u"رییس");
     QTest::newRow("Persian and ASCII digits") << QStringLiteral(u"۱۴۰۵") << QStringLiteral(u"1405");
     QTest::newRow("ا typed for آ") << QStringLiteral(u"آب") << QStringLiteral(u"اب");
-    QTest::newRow("guillemets and a comma") << QStringLiteral(u"کتاب") << QStringLiteral(u"«کتاب»،");
+    QTest::newRow("guillemets and a comma")
+        << QStringLiteral(u"کتاب") << QStringLiteral(u"«کتاب»،");
     QTest::newRow("parentheses and a question mark")
         << QStringLiteral(u"کتاب") << QStringLiteral(u"(کتاب؟)");
     QTest::newRow("Arabic-Indic digits")
@@ -199,7 +266,8 @@ void SearchFormTest::everyListedCharacterHasARow()
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        for (const QString &end : line.section(QLatin1Char('\t'), 0, 0).split(QStringLiteral(".."))) {
+        for (const QString &end :
+             line.section(QLatin1Char('\t'), 0, 0).split(QStringLiteral(".."))) {
             if (!rows.contains(char16_t(end.mid(2).toUShort(nullptr, 16))))
                 missing << end;
         }

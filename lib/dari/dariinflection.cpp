@@ -21,16 +21,16 @@ struct Form
 };
 
 // What each step of the analysis costs.
-const int endingCost = 2;          // a noun's ending taken off
-const int rareEndingCost = 2;      // more for ام, اش and ای after a consonant
-const int bareVerbCost = 1;        // a past stem or participle without prefix or ending
-const int bareStemCost = 4;        // a present stem without prefix or ending
-const int regularStemCost = 3;     // a present stem that the table does not list
-const int subjunctiveCost = 1;     // ب, which also begins many words
-const int preverbCost = 2;         // بر, در, باز and the others
-const int droppedWordCost = 2;     // each word before a compound verb left out
-const int verbAloneCost = 3;       // the verb of a phrase without its compound
-const int apartCost = 2;           // words of a phrase read as one
+const int endingCost = 2;      // a noun's ending taken off
+const int rareEndingCost = 2;  // more for ام, اش and ای after a consonant
+const int bareVerbCost = 1;    // a past stem or participle without prefix or ending
+const int bareStemCost = 4;    // a present stem without prefix or ending
+const int regularStemCost = 3; // a present stem that the table does not list
+const int subjunctiveCost = 1; // ب, which also begins many words
+const int preverbCost = 2;     // بر, در, باز and the others
+const int droppedWordCost = 2; // each word before a compound verb left out
+const int verbAloneCost = 3;   // the verb of a phrase without its compound
+const int apartCost = 2;       // words of a phrase read as one
 
 class Forms
 {
@@ -78,14 +78,14 @@ const QStringList copulaEndings = {
 // after ه, after a vowel, with the glide ی), and the ezafe and indefinite ی.
 const QStringList possessiveEndings = {
     QStringLiteral(u"یشان"), QStringLiteral(u"یتان"), QStringLiteral(u"یمان"),
-    QStringLiteral(u"شان"), QStringLiteral(u"تان"), QStringLiteral(u"مان"), QStringLiteral(u"یش"),
-    QStringLiteral(u"یت"),  QStringLiteral(u"یم"),  QStringLiteral(u"اش"),  QStringLiteral(u"ات"),
-    QStringLiteral(u"ام"),  QStringLiteral(u"یی"),  QStringLiteral(u"ای"),  QStringLiteral(u"ش"),
-    QStringLiteral(u"ت"),   QStringLiteral(u"م"),   QStringLiteral(u"ی")};
-const QStringList pluralEndings = {QStringLiteral(u"جات"), QStringLiteral(u"یان"),
-                                   QStringLiteral(u"گان"), QStringLiteral(u"ها"),
-                                   QStringLiteral(u"ان"),  QStringLiteral(u"ات"),
-                                   QStringLiteral(u"ین")};
+    QStringLiteral(u"شان"),  QStringLiteral(u"تان"),  QStringLiteral(u"مان"),
+    QStringLiteral(u"یش"),   QStringLiteral(u"یت"),   QStringLiteral(u"یم"),
+    QStringLiteral(u"اش"),   QStringLiteral(u"ات"),   QStringLiteral(u"ام"),
+    QStringLiteral(u"یی"),   QStringLiteral(u"ای"),   QStringLiteral(u"ش"),
+    QStringLiteral(u"ت"),    QStringLiteral(u"م"),    QStringLiteral(u"ی")};
+const QStringList pluralEndings = {
+    QStringLiteral(u"جات"), QStringLiteral(u"یان"), QStringLiteral(u"گان"), QStringLiteral(u"ها"),
+    QStringLiteral(u"ان"),  QStringLiteral(u"ات"),  QStringLiteral(u"ین")};
 const QStringList degreeEndings = {QStringLiteral(u"ترین"), QStringLiteral(u"تر")};
 const QVector<const QStringList *> nounLayers = {&raEnding, &copulaEndings, &possessiveEndings,
                                                  &pluralEndings, &degreeEndings};
@@ -94,31 +94,36 @@ const QVector<const QStringList *> nounLayers = {&raEnding, &copulaEndings, &pos
 // (پایش, دانشجویان), and those that begin with ا, which stand after ه, ی or
 // a vowel (خانه‌ام) and seldom after a consonant.
 const QStringList glideEndings = {QStringLiteral(u"یشان"), QStringLiteral(u"یتان"),
-                                  QStringLiteral(u"یمان"), QStringLiteral(u"یش"), QStringLiteral(u"یت"),
-                                  QStringLiteral(u"یم"), QStringLiteral(u"یی"),
-                                  QStringLiteral(u"یان")};
+                                  QStringLiteral(u"یمان"), QStringLiteral(u"یش"),
+                                  QStringLiteral(u"یت"),   QStringLiteral(u"یم"),
+                                  QStringLiteral(u"یی"),   QStringLiteral(u"یان")};
 
-const QStringList presentEndings = {QStringLiteral(u"یم"), QStringLiteral(u"ید"),
-                                    QStringLiteral(u"ین"), QStringLiteral(u"ند"),
-                                    QStringLiteral(u"م"),  QStringLiteral(u"ی"),
-                                    QStringLiteral(u"د"),  QString()};
-const QStringList pastEndings = {QStringLiteral(u"یم"), QStringLiteral(u"ید"),
-                                 QStringLiteral(u"ین"), QStringLiteral(u"ند"),
-                                 QStringLiteral(u"م"),  QStringLiteral(u"ی"),
+const QStringList presentEndings = {
+    QStringLiteral(u"یم"), QStringLiteral(u"ید"), QStringLiteral(u"ین"), QStringLiteral(u"ند"),
+    QStringLiteral(u"م"),  QStringLiteral(u"ی"),  QStringLiteral(u"د"),  QString()};
+const QStringList pastEndings = {QStringLiteral(u"یم"),
+                                 QStringLiteral(u"ید"),
+                                 QStringLiteral(u"ین"),
+                                 QStringLiteral(u"ند"),
+                                 QStringLiteral(u"م"),
+                                 QStringLiteral(u"ی"),
                                  QString()};
-const QStringList perfectEndings = {QStringLiteral(u"ایم"), QStringLiteral(u"اید"),
-                                    QStringLiteral(u"اند"), QStringLiteral(u"است"),
-                                    QStringLiteral(u"ام"),  QStringLiteral(u"ای"),
-                                    QStringLiteral(u"ست"),  QString()};
+const QStringList perfectEndings = {
+    QStringLiteral(u"ایم"), QStringLiteral(u"اید"), QStringLiteral(u"اند"), QStringLiteral(u"است"),
+    QStringLiteral(u"ام"),  QStringLiteral(u"ای"),  QStringLiteral(u"ست"),  QString()};
 // The regular infinitives of a present stem: خر خریدن, فرست فرستادن, خور
 // خوردن, کش کشتن.
 const QStringList regularInfinitives = {QStringLiteral(u"یدن"), QStringLiteral(u"ادن"),
                                         QStringLiteral(u"دن"), QStringLiteral(u"تن")};
 const QStringList verbPrefixes = {QStringLiteral(u"نمی"), QStringLiteral(u"می"),
                                   QStringLiteral(u"ن"), QStringLiteral(u"ب"), QString()};
-const QStringList preverbs = {QStringLiteral(u"فرو"), QStringLiteral(u"فرا"),
-                              QStringLiteral(u"باز"), QStringLiteral(u"بر"),
-                              QStringLiteral(u"در"),  QStringLiteral(u"وا"), QString()};
+const QStringList preverbs = {QStringLiteral(u"فرو"),
+                              QStringLiteral(u"فرا"),
+                              QStringLiteral(u"باز"),
+                              QStringLiteral(u"بر"),
+                              QStringLiteral(u"در"),
+                              QStringLiteral(u"وا"),
+                              QString()};
 const QStringList prepositions = {QStringLiteral(u"به"),   QStringLiteral(u"از"),
                                   QStringLiteral(u"در"),   QStringLiteral(u"با"),
                                   QStringLiteral(u"برای"), QStringLiteral(u"تا")};
@@ -206,14 +211,13 @@ void addNounBases(const QString &word, int layer, int cost, Forms *forms)
             if (!word.endsWith(ending) || word.size() - ending.size() < 2)
                 continue;
             const QString base = word.chopped(ending.size());
-            const bool suffixed = nounLayers.at(l) == &possessiveEndings
-                                  || nounLayers.at(l) == &pluralEndings;
+            const bool suffixed =
+                nounLayers.at(l) == &possessiveEndings || nounLayers.at(l) == &pluralEndings;
             if (suffixed && glideEndings.contains(ending) && !endsInVowel(base))
                 continue;
             int more = endingCost;
-            if (nounLayers.at(l) != &pluralEndings && ending.startsWith(alef)
-                && ending.size() == 2 && !endsInVowel(base) && !base.endsWith(heh)
-                && !base.endsWith(yeh))
+            if (nounLayers.at(l) != &pluralEndings && ending.startsWith(alef) && ending.size() == 2
+                && !endsInVowel(base) && !base.endsWith(heh) && !base.endsWith(yeh))
                 more += rareEndingCost;
             QStringList bases = {base};
             if (ending == QStringLiteral(u"گان"))

@@ -24,7 +24,7 @@ PlainColumn plainSubstringColumn(SearchMode mode);
 // '%_text%', on the default connection. The tests and the search benchmark
 // hold the window's list against it. A statement that fails ends the list
 // there and leaves its error in `error`.
-QStringList plainSuggestions(SearchMode mode, const QString &text, bool substring,
-                             int limit, QString *error);
+QStringList plainSuggestions(SearchMode mode, const QString &text, bool substring, int limit,
+                             QString *error);
 
 #endif // PLAINSUGGESTIONS_H
