@@ -214,23 +214,39 @@ SuggestionSearch::Result SuggestionSearch::prefixPart(const QString &typed, int 
         return {readValues(), QSqlError()};
     }
 
-    // The spellings of the typed text come first in the range, since their
-    // form is its shortest value; the dictionary forms follow them.
+    // The dictionary forms follow the spellings of the typed text, which
+    // come first in the range, since their form is its shortest value. A
+    // spelling has one form, so its rows stand together in the order of the
+    // index: skipping the repeated ones here is cheaper than having SQLite
+    // compare both columns of every row. Homographs may leave the list
+    // short, and then more rows are read.
     const QStringList forms = dictionaryForms(typed, text);
-    values.last() = limit + forms.size();
-    if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
-                           QStringLiteral("distinct ") + selected(column), ordered(column)),
-             values))
-        return {QStringList(), query.lastError()};
+    const int wanted = limit + forms.size();
     QStringList spellings;
-    QStringList beginnings;
-    while (query.next()) {
-        if (query.value(1).toString() == text && beginnings.isEmpty())
-            spellings << query.value(0).toString();
-        else
-            beginnings << query.value(0).toString();
+    for (int rows = wanted;; rows *= 2) {
+        values.last() = rows;
+        if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
+                               QLatin1String(searchKey.shownColumn), ordered(column)),
+                 values))
+            return {QStringList(), query.lastError()};
+        spellings.clear();
+        int read = 0;
+        while (query.next()) {
+            ++read;
+            const QString spelling = query.value(0).toString();
+            if (spellings.isEmpty() || spellings.last() != spelling)
+                spellings << spelling;
+        }
+        if (read < rows || spellings.size() >= wanted)
+            break;
     }
-    return {withoutListed(spellings + forms + beginnings, limit), QSqlError()};
+    int typedSpellings = 0;
+    while (typedSpellings < spellings.size()
+           && persianSearchForm(spellings.at(typedSpellings)) == text)
+        ++typedSpellings;
+    return {withoutListed(spellings.mid(0, typedSpellings) + forms + spellings.mid(typedSpellings),
+                          limit),
+            QSqlError()};
 }
 
 // The headwords that the typed text may be an inflected form of, likeliest
