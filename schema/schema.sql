@@ -37,7 +37,10 @@ create table version (
 create view dic as select persian from dari;
 
 -- What wrote the file, one row a name: orvantis-build records the tables it
--- made and a checksum of each table's rows, to tell a file changed since.
+-- made and a checksum of each table's rows, to tell a file changed since,
+-- and the version of the rules that wrote the search forms ('searchform'):
+-- the program searches a file through its search forms only when they follow
+-- its own rules.
 create table build (name text primary key, value text not null);
 
 create index dari_glassman on dari(glassman);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window.h"
+#include "dariletters.h"
 #include "forms/mainwindowui.h"
-#include "persiansearchform.h"
 #include "suggestionsearch.h"
 #include "viewzoom.h"
 
@@ -151,16 +151,16 @@ void Window::openDatabase()
     QSqlQuery(database).exec(QStringLiteral("pragma cache_size = -65536"));
 }
 
-Window::SearchMode Window::searchMode() const
+SearchMode Window::searchMode() const
 {
     const QString text = ui->comboBox->currentText();
     if (text == tr("Dari"))
-        return Dari;
+        return SearchMode::Dari;
     if (text == tr("English"))
-        return English;
+        return SearchMode::English;
     if (text == tr("IPA"))
-        return IPA;
-    return Glassman;
+        return SearchMode::IPA;
+    return SearchMode::Glassman;
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
@@ -235,7 +235,7 @@ void Window::clearSearch()
 // is.
 void Window::followScript(const QString &text)
 {
-    if (searchMode() == Dari || !hasPersianLetter(text))
+    if (searchMode() == SearchMode::Dari || !DariLetters::containsLetter(text))
         return;
     const int dari = ui->comboBox->findText(tr("Dari"));
     if (dari >= 0)

@@ -3,6 +3,7 @@
 #define WINDOW_H
 
 #include "history.h"
+#include "searchmode.h"
 
 #include <QMainWindow>
 #include <QSqlDatabase>
@@ -16,13 +17,6 @@ class Window : public QMainWindow
     Q_OBJECT
 
 public:
-    enum SearchMode {
-        English,
-        IPA,
-        Glassman,
-        Dari
-    };
-
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
 

@@ -2,6 +2,7 @@
 #include "dictionaryfile.h"
 
 #include <QSqlQuery>
+#include <QVariant>
 
 const QStringList &DictionaryFile::tables()
 {
@@ -17,10 +18,14 @@ const QStringList &DictionaryFile::lookupIndexes()
     return names;
 }
 
-bool DictionaryFile::hasSearchForm(const QSqlDatabase &db)
+bool DictionaryFile::hasSearchForm(const QSqlDatabase &db, const QString &rules)
 {
-    QSqlQuery columns(db);
-    return columns.exec(
-               QStringLiteral("select 1 from pragma_table_info('dari') where name = 'searchform'"))
-           && columns.next();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select 1 from %1 where name = ? and value = ? and exists "
+                                 "(select 1 from pragma_table_info('dari') where name = "
+                                 "'searchform')")
+                      .arg(buildTable()));
+    query.addBindValue(QVariant(searchFormRules()));
+    query.addBindValue(QVariant(rules));
+    return query.exec() && query.next();
 }

@@ -14,13 +14,16 @@ public:
     static const QStringList &tables();
     // The key/value table in which orvantis-build records what it wrote.
     static QString buildTable() { return QStringLiteral("build"); }
+    // The row of that table that names the rules the search forms were
+    // written by.
+    static QString searchFormRules() { return QStringLiteral("searchform"); }
     // The indexes that find an earlier headword or English text while the
     // builder adds rows; the others are built once the rows are in.
     static const QStringList &lookupIndexes();
 
-    // Whether the file keeps a search form beside each headword, as the files
-    // that orvantis-build writes do.
-    static bool hasSearchForm(const QSqlDatabase &db);
+    // Whether the file keeps a search form beside each headword, written by
+    // `rules`: forms of other rules would not match what is typed now.
+    static bool hasSearchForm(const QSqlDatabase &db, const QString &rules);
 };
 
 #endif // DICTIONARYFILE_H

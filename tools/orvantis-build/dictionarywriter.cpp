@@ -476,6 +476,10 @@ bool DictionaryWriter::begin()
         if (!exec(QStringLiteral("drop index \"%1\"").arg(name)))
             return false;
     }
+    if (!exec(QStringLiteral("insert into %1 (name, value) values ('%2', '%3')")
+                  .arg(DictionaryFile::buildTable(), DictionaryFile::searchFormRules(),
+                       QLatin1String(persianSearchFormRules))))
+        return false;
 
     struct Insert
     {
