@@ -271,6 +271,8 @@ private slots:
     void schemaStatements();
     void sourceMessages_data();
     void sourceMessages();
+    void persianLetters_data();
+    void persianLetters();
     void changedTarget_data();
     void changedTarget();
     void readOnlyTarget();
@@ -1929,6 +1931,68 @@ void BuilderTest::sourceMessages()
     const bool sound = reader.parse(source, name);
     QCOMPARE(reader.errors() + reader.notes(), messages);
     QCOMPARE(sound, reader.errors().isEmpty());
+}
+
+void BuilderTest::persianLetters_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("messages"); // empty when the headword is taken
+
+    // The Afghan alphabet has the Pashto letters ځ and څ; other Pashto,
+    // Arabic and Urdu letters are named with the Persian letter to write.
+    QTest::newRow("ځ") << QByteArray("پوهنځی\tpohanzay\tpʊhanzaj\tfaculty\n") << QStringList();
+    QTest::newRow("څ") << QByteArray("څارنوال\tsaarnawaal\tsɑrnawɑl\tprosecutor\n")
+                       << QStringList();
+    QTest::newRow("a kasra after its letter")
+        << QByteArray("خانِه\tkhaana\txɑna\thouse\n") << QStringList();
+    QTest::newRow("Pashto gaf")
+        << QByteArray("ګل\tgol\tgʊl\tflower\n")
+        << QStringList({"words.tsv:1:1: the Pashto letter ګ (U+06AB) in the Persian field; write "
+                        "the Persian letter گ (U+06AF)"});
+    QTest::newRow("Pashto shin")
+        << QByteArray("ښار\tshaar\tʃɑr\tcity\n")
+        << QStringList({"words.tsv:1:1: the Pashto letter ښ (U+069A) in the Persian field; write "
+                        "the Persian letter ش (U+0634) or س (U+0633), as the word is said in "
+                        "Dari"});
+    QTest::newRow("Pashto ye")
+        << QByteArray("شېر\tsher\tʃer\tlion\n")
+        << QStringList({"words.tsv:1:2: the Pashto letter ې (U+06D0) in the Persian field; write "
+                        "the Persian letter ی (U+06CC)"});
+    QTest::newRow("Arabic kaf")
+        << QByteArray("كتاب\tketaab\tkɪtɑb\tbook\n")
+        << QStringList({"words.tsv:1:1: the Arabic letter ك (U+0643) in the Persian field; write "
+                        "the Persian letter ک (U+06A9)"});
+    QTest::newRow("Arabic ye")
+        << QByteArray("سيب\tseeb\tsib\tapple\n")
+        << QStringList({"words.tsv:1:2: the Arabic letter ي (U+064A) in the Persian field; write "
+                        "the Persian letter ی (U+06CC)"});
+    QTest::newRow("teh marbuta")
+        << QByteArray("رحمة\trahmat\trahmat\tmercy\n")
+        << QStringList({"words.tsv:1:4: the Arabic letter ة (U+0629) in the Persian field; write "
+                        "the Persian letter ه (U+0647), or ت (U+062A) where it is said t"});
+    QTest::newRow("a presentation form")
+        << QByteArray("\xEF\xBB\x9Bتاب\tketaab\tkɪtɑb\tbook\n")
+        << QStringList({"words.tsv:1:1: the presentation form 'ﻛ' (U+FEDB) in the Persian "
+                        "field, which no Persian keyboard types; write the letter ک"});
+    QTest::newRow("a fatha before any letter")
+        << QByteArray("\xD9\x8Eخانه\tkhaana\txɑna\thouse\n")
+        << QStringList({"words.tsv:1:1: 'َ' (U+064E) follows no letter in the Persian field; "
+                        "remove it, or write it after the letter it belongs to"});
+}
+
+// The Persian field takes the letters of lib/dari/letters.tsv and names the
+// letter to write for each of their look-alikes.
+void BuilderTest::persianLetters()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, messages);
+
+    HeadwordCount sink;
+    DictionarySource reader(&sink);
+    const bool sound = reader.parse(line, QStringLiteral("words.tsv"));
+    QCOMPARE(reader.errors() + reader.notes(), messages);
+    QCOMPARE(sound, messages.isEmpty());
+    QCOMPARE(sink.headwords, messages.isEmpty() ? 1 : 0);
 }
 
 void BuilderTest::changedTarget_data()

@@ -34,8 +34,8 @@ public:
     static bool isMark(QChar c) { return kind(c) == Mark; }
     static bool isDigit(QChar c) { return kind(c) == Digit; }
     static bool isPresentationForm(QChar c) { return kind(c) == Presentation; }
-    // The letter a headword writes for an Arabic, Urdu or Pashto look-alike
-    // (ك gives ک), or a null QChar for any other character.
+    // The letter a headword writes for an Arabic, Urdu, Pashto or Sindhi
+    // look-alike (ك gives ک), or a null QChar for any other character.
     static QChar letterFor(QChar c);
     // What the search does not tell words apart by: marks, the ZWNJ and
     // every other invisible character, spaces and punctuation.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarysource.h"
 
+#include "dariletters.h"
 #include "englishfield.h"
 #include "fieldtext.h"
 #include "glassmanfield.h"
@@ -556,7 +557,7 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
 
     // Columns in another order would give a message for every letter.
     const auto holdsPersian = [](const QString &text) {
-        return std::any_of(text.cbegin(), text.cend(), PersianField::isLetter);
+        return std::any_of(text.cbegin(), text.cend(), DariLetters::isLetter);
     };
     if (!holdsPersian(fields.at(0).text)) {
         for (int i = 1; i < 4; ++i) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "persianfield.h"
 
+#include "dariletters.h"
 #include "fieldtext.h"
 
 #include <QSet>
@@ -9,62 +10,38 @@
 
 namespace {
 
-// Arabic and Urdu letters that look like Persian ones but are other
-// characters, so a word typed on a Persian keyboard would not find them.
-struct Lookalike
+// What a message says of a look-alike besides the letter that letters.tsv
+// gives for it: the language whose letter it is (Arabic where none is named
+// here), and the other letter that a Dari word may be said with.
+struct LookalikeText
 {
-    ushort arabic;
-    ushort persian;
+    char16_t lookalike;
     const char *language;
-    const char *fix;
+    const char *otherwise;
 };
 
-const Lookalike lookalikes[] = {
-    {0x064A, 0x06CC, "Arabic", "write the Persian letter ی (U+06CC)"},
-    {0x0649, 0x06CC, "Arabic", "write the Persian letter ی (U+06CC)"},
-    {0x0643, 0x06A9, "Arabic", "write the Persian letter ک (U+06A9)"},
-    {0x0629, 0x0647, "Arabic",
-     "write the Persian letter ه (U+0647), or ت (U+062A) where it is said t"},
-    {0x06C1, 0x0647, "Arabic", "write the Persian letter ه (U+0647)"},
-    {0x06D5, 0x0647, "Arabic", "write the Persian letter ه (U+0647)"},
-    {0x06BE, 0x0647, "Arabic", "write the Persian letter ه (U+0647)"},
-    // Pashto, Urdu and Sindhi letters, which a Dari word does not hold.
-    {0x06AB, 0x06AF, "Pashto", "write the Persian letter گ (U+06AF)"},
-    {0x06CD, 0x06CC, "Pashto", "write the Persian letter ی (U+06CC)"},
-    {0x06D0, 0x06CC, "Pashto", "write the Persian letter ی (U+06CC)"},
-    {0x06D2, 0x06CC, "Urdu", "write the Persian letter ی (U+06CC)"},
-    {0x06AA, 0x06A9, "Sindhi", "write the Persian letter ک (U+06A9)"},
-    {0x069A, 0x0634, "Pashto",
-     "write the Persian letter ش (U+0634) or س (U+0633), as "
-     "the word is said in Dari"},
-    {0x0681, 0x062C, "Pashto",
-     "write the Persian letter ج (U+062C) or ز (U+0632), as "
-     "the word is said in Dari"},
-    {0x0685, 0x0686, "Pashto",
-     "write the Persian letter چ (U+0686) or س (U+0633), as "
-     "the word is said in Dari"},
-    {0x067C, 0x062A, "Pashto", "write the Persian letter ت (U+062A)"},
-    {0x0689, 0x062F, "Pashto", "write the Persian letter د (U+062F)"},
-    {0x0693, 0x0631, "Pashto", "write the Persian letter ر (U+0631)"},
-    {0x0696, 0x0698, "Pashto",
-     "write the Persian letter ژ (U+0698) or گ (U+06AF), as "
-     "the word is said in Dari"},
-    {0x06BC, 0x0646, "Pashto", "write the Persian letter ن (U+0646)"},
+const LookalikeText lookalikeTexts[] = {
+    {0x0629, "Arabic", ", or ت (U+062A) where it is said t"},
+    {0x06AB, "Pashto", ""},
+    {0x06CD, "Pashto", ""},
+    {0x06D0, "Pashto", ""},
+    {0x069A, "Pashto", " or س (U+0633), as the word is said in Dari"},
+    {0x067C, "Pashto", ""},
+    {0x0689, "Pashto", ""},
+    {0x0693, "Pashto", ""},
+    {0x0696, "Pashto", " or گ (U+06AF), as the word is said in Dari"},
+    {0x06BC, "Pashto", ""},
+    {0x06D2, "Urdu", ""},
+    {0x06AA, "Sindhi", ""},
 };
 
-const Lookalike *lookalike(QChar c)
+LookalikeText lookalikeText(QChar c)
 {
-    for (const Lookalike &letter : lookalikes) {
-        if (c.unicode() == letter.arabic)
-            return &letter;
+    for (const LookalikeText &text : lookalikeTexts) {
+        if (c.unicode() == text.lookalike)
+            return text;
     }
-    return nullptr;
-}
-
-bool isPresentationForm(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFC);
+    return {c.unicode(), "Arabic", ""};
 }
 
 // The letters a presentation form stands for, as a Persian keyboard types them.
@@ -72,8 +49,8 @@ QString presentationFix(QChar c)
 {
     QString letters;
     for (const QChar letter : c.decomposition()) {
-        const Lookalike *arabic = lookalike(letter);
-        letters += arabic ? QChar(arabic->persian) : letter;
+        const QChar persian = DariLetters::letterFor(letter);
+        letters += persian.isNull() ? letter : persian;
     }
     return letters;
 }
@@ -90,43 +67,14 @@ QString shown(QChar c)
 
 } // namespace
 
-// The letters of the Persian alphabet as a Persian keyboard types them, with
-// the hamza forms that Arabic loanwords keep.
-bool PersianField::isLetter(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= 0x0621 && u <= 0x063A)
-        return u != 0x0629;
-    if (u >= 0x0641 && u <= 0x0648)
-        return u != 0x0643;
-    switch (u) {
-    case 0x067E:
-    case 0x0686:
-    case 0x0698:
-    case 0x06A9:
-    case 0x06AF:
-    case 0x06C0:
-    case 0x06CC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Harakat, the superscript alef and tatweel: kept for display, since a search
-// ignores them.
-bool PersianField::isHaraka(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640;
-}
-
 QVector<SourceProblem> PersianField::check(const QString &text, bool first)
 {
     QVector<SourceProblem> problems;
     // Each character that is wrong once, and each of a kind that needs one
     // fix (a run of spaces, a stray ZWNJ) once.
     QSet<int> reported;
+    const auto isLetter = DariLetters::isLetter;
+    const auto isHaraka = DariLetters::isMark;
     const auto report = [&](SourceProblem::Kind kind, int i, const QString &message) {
         const int key = kind == SourceProblem::SpaceRun || kind == SourceProblem::NonJoiner
                                 || kind == SourceProblem::Harakat
@@ -152,7 +100,7 @@ QVector<SourceProblem> PersianField::check(const QString &text, bool first)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const QChar previous = i > 0 ? text.at(i - 1) : QChar();
-        if (isLetter(c) || (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9))
+        if (isLetter(c) || DariLetters::isDigit(c))
             continue;
         if (c == QLatin1Char(' ')) {
             if (previous == QLatin1Char(' '))
@@ -188,13 +136,14 @@ QVector<SourceProblem> PersianField::check(const QString &text, bool first)
             report(SourceProblem::Invisible, i,
                    QStringLiteral("an invisible %1 in the Persian field; remove it")
                        .arg(FieldText::invisibleName(c)));
-        } else if (const Lookalike *arabic = lookalike(c)) {
+        } else if (const QChar persian = DariLetters::letterFor(c); !persian.isNull()) {
+            const LookalikeText lookalike = lookalikeText(c);
             report(SourceProblem::ArabicLetter, i,
-                   QStringLiteral("the %1 letter %2 (%3) in the Persian field; %4")
-                       .arg(QLatin1String(arabic->language))
-                       .arg(c)
-                       .arg(codePoint(c), QString::fromUtf8(arabic->fix)));
-        } else if (isPresentationForm(c)) {
+                   QStringLiteral("the %1 letter %2 (%3) in the Persian field; write the Persian "
+                                  "letter %4 (%5)%6")
+                       .arg(QLatin1String(lookalike.language), c, codePoint(c), persian,
+                            codePoint(persian), QString::fromUtf8(lookalike.otherwise)));
+        } else if (DariLetters::isPresentationForm(c)) {
             const QString letters = presentationFix(c);
             report(SourceProblem::PresentationForm, i,
                    QStringLiteral("the presentation form %1 in the Persian field, which no "
