@@ -48,6 +48,7 @@ const int substringTexts = 60;
 const int picks = 60;
 const int longListTexts = 4;
 const int longListPicks = 10;
+const int inflectedTexts = 60;
 
 const int limit = 25;
 const int largestLimit = 100000;
@@ -128,13 +129,13 @@ public:
             fail(QStringLiteral("the window lacks a widget it is driven through"));
     }
 
-    void setMode(Window::SearchMode mode) { driver.comboBox->setCurrentIndex(mode); }
-    QString modeName(Window::SearchMode mode) const { return driver.comboBox->itemText(mode); }
+    void setMode(SearchMode mode) { driver.comboBox->setCurrentIndex(int(mode)); }
+    QString modeName(SearchMode mode) const { return driver.comboBox->itemText(int(mode)); }
 
     void setLimit(int value) { driver.setLimit(QString::number(value)); }
 
     // Values of the key's substring column at random rows, and pieces of them.
-    QString randomValue(Window::SearchMode mode)
+    QString randomValue(SearchMode mode)
     {
         const PlainColumn key = plainSubstringColumn(mode);
         const QString table = QLatin1String(key.table);
@@ -152,7 +153,7 @@ public:
         }
     }
 
-    QString randomPiece(Window::SearchMode mode, int length, bool inside)
+    QString randomPiece(SearchMode mode, int length, bool inside)
     {
         for (;;) {
             const QString value = randomValue(mode);
@@ -168,13 +169,29 @@ public:
 
     // A piece of a value with one letter swapped for a letter of another
     // value: a typing mistake, which usually matches nothing.
-    QString mistyped(Window::SearchMode mode, int length)
+    QString mistyped(SearchMode mode, int length)
     {
         QString piece = randomPiece(mode, length, true);
         const QString other = randomPiece(mode, 1, false);
         std::uniform_int_distribution<int> at(1, length - 1);
         piece[at(random)] = other.at(0);
         return piece;
+    }
+
+    // A value as it may stand in a text: with a plural or personal ending,
+    // or as a verb with می and an ending.
+    QString inflected(SearchMode mode)
+    {
+        static const QStringList endings = {
+            QStringLiteral(u"\u200cها"), QStringLiteral(u"ها"),      QStringLiteral(u"\u200cهایش"),
+            QStringLiteral(u"م"),        QStringLiteral(u"ی"),       QStringLiteral(u"ان"),
+            QStringLiteral(u"ند"),       QStringLiteral(u"\u200cام")};
+        const QString value = randomValue(mode);
+        std::uniform_int_distribution<int> ending(0, endings.size());
+        const int e = ending(random);
+        if (e == endings.size())
+            return QStringLiteral(u"می\u200c") + value + QStringLiteral(u"م");
+        return value + endings.at(e);
     }
 
     int pick(int size)
@@ -200,7 +217,7 @@ public:
     }
 
     // Types `text` once and checks the list, then times it.
-    double timedKeystroke(Window::SearchMode mode, const QString &text, bool substring, int max,
+    double timedKeystroke(SearchMode mode, const QString &text, bool substring, int max,
                           bool repaint)
     {
         driver.substringCheckBox->setChecked(substring);
@@ -230,7 +247,7 @@ public:
     int count() const { return driver.list->count(); }
 
 private:
-    void check(Window::SearchMode mode, const QString &text, bool substring, int max)
+    void check(SearchMode mode, const QString &text, bool substring, int max)
     {
         const QStringList shown = driver.items();
         QString error;
@@ -320,8 +337,8 @@ int main(int argc, char *argv[])
     std::uniform_int_distribution<int> prefixLength(1, 5);
     std::uniform_int_distribution<int> pieceLength(3, 8);
     std::mt19937 lengths(7);
-    for (int m = Window::English; m <= Window::Dari; ++m) {
-        const auto mode = Window::SearchMode(m);
+    for (int m = int(SearchMode::English); m <= int(SearchMode::Dari); ++m) {
+        const auto mode = SearchMode(m);
         bench.setMode(mode);
         bench.setLimit(limit);
 
@@ -370,11 +387,21 @@ int main(int argc, char *argv[])
                 << bench.timedKeystroke(mode, text, true, largestLimit, true);
         }
 
+        Figures inflected;
+        for (int i = 0; mode == SearchMode::Dari && i < inflectedTexts; ++i) {
+            bench.setLimit(limit);
+            inflected.milliseconds
+                << bench.timedKeystroke(mode, bench.inflected(mode), false, limit, false);
+        }
+
         printRow({bench.modeName(mode), prefix.cell(), shortSubstring.cell(), substring.cell(),
                   pick.cell(), longPrefix.cell(), longKeystroke.cell(), longSubstring.cell(),
                   longPick.cell(), QString::number(longKeystroke.items / longListTexts)});
         out() << "          slowest substring text: \"" << slowest << "\", "
               << QString::number(slowestTime, 'f', 1) << " ms\n";
+        if (!inflected.milliseconds.isEmpty())
+            out() << "          inflected words, as they stand in a text: " << inflected.cell()
+                  << "\n";
     }
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);

@@ -3,7 +3,10 @@
 // comma-separated file, whole and in small pieces, and traps when the result
 // breaks a promise the builder relies on when it writes the database.
 
+#include "dariletters.h"
 #include "dictionarysource.h"
+#include "glassmanfield.h"
+#include "ipafield.h"
 
 #include <QHash>
 
@@ -55,18 +58,19 @@ public:
 void checkHeadwordText(const DictionarySource::Headword &headword)
 {
     for (const QChar c : headword.glassman)
-        check(DictionarySource::glassmanAlphabet().contains(c));
+        check(GlassmanField::alphabet().contains(c));
     for (const QChar c : headword.ipa)
-        check(DictionarySource::ipaInventory().contains(c));
+        check(IpaField::inventory().contains(c));
 
-    const auto isPersianLetter = DictionarySource::isPersianLetter;
-    const auto isHaraka = DictionarySource::isHaraka;
+    // The letters and marks of lib/dari/letters.tsv, the one statement of them.
+    const auto isPersianLetter = DariLetters::isLetter;
+    const auto isHaraka = DariLetters::isMark;
     const QString &persian = headword.persian;
     check(persian == persian.normalized(QString::NormalizationForm_C));
     for (int i = 0; i < persian.size(); ++i) {
         const QChar c = persian.at(i);
         const QChar previous = i > 0 ? persian.at(i - 1) : QChar();
-        if (isPersianLetter(c) || (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9))
+        if (isPersianLetter(c) || DariLetters::isDigit(c))
             continue;
         if (c == QLatin1Char(' '))
             check(i > 0 && previous != QLatin1Char(' ') && i + 1 < persian.size());

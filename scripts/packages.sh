@@ -24,9 +24,25 @@ require_packages() {
     apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-RUN_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite fonts-sil-charis fonts-noto-core
-              librsvg2-bin)
-BENCHMARK_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 time python3 wamerican myspell-fa)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 libsqlite3-dev xvfb xauth xdotool python3 python3-xlib
-               imagemagick fontconfig wbritish wamerican desktop-file-utils appstream man-db)
-PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev file lintian)
+# Each list is what its command uses on a Debian 12 that has only the minimal
+# base system (scripts/fresh-check proves the first two there).
+# Building the program, the builder and the bundled dictionary, which the
+# builder writes through Qt's SQLite driver.
+BUILD_PACKAGES=(cmake make g++ qtbase5-dev libqt5sql5-sqlite libsqlite3-dev librsvg2-bin)
+# Opening the window: the fonts of the entries' IPA and Persian script.
+RUN_PACKAGES=("${BUILD_PACKAGES[@]}" fonts-sil-charis fonts-noto-core)
+# The suite: the sqlite3 shell, Xvfb with real key events, screenshots, the
+# dictionary's checker with its word lists, and the installed files' checks.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" sqlite3 xvfb xauth xdotool python3 python3-xlib imagemagick
+               fontconfig wbritish wamerican desktop-file-utils appstream man-db)
+# The search and build benchmarks: the shell to compare with, GNU time for
+# the peak memory, and the word lists that the real-word dictionary is made of.
+BENCHMARK_PACKAGES=("${BUILD_PACKAGES[@]}" sqlite3 time python3 wamerican myspell-fa)
+# The Debian package: dpkg's build tools for CPack and lintian to check it.
+PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file lintian)
+# scripts/windows and the tests under Wine: the cross compilers, Wine, NSIS,
+# the fonts and licences the Windows folder ships, and what building Qt and
+# SQLite from Debian's source takes.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+                  wine wine64 nsis fonts-sil-charis fonts-noto-core libqt5core5a dpkg-dev tcl
+                  x11-xkb-utils)

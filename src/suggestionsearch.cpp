@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suggestionsearch.h"
 
+#include "dariinflection.h"
+#include "dictionaryfile.h"
 #include "persiansearchform.h"
 
 #include <QChar>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <QVector>
@@ -17,7 +20,7 @@ namespace {
 const char dariEntryStatement[] =
     "select distinct glassman,ipa,persian,did from dari where persian=:string;";
 
-// In the order of Window::SearchMode. Dari suggestions are listed from the
+// In the order of SearchMode. Dari suggestions are listed from the
 // headword list `dic`, their substring matches from the script form kept
 // beside each headword.
 const SuggestionSearch::Key keys[] = {
@@ -31,7 +34,7 @@ const SuggestionSearch::Key keys[] = {
      "select distinct glassman,ipa,persian,did from dari where glassman=:string;", nullptr},
     {"dic", "persian", "dari", "dari", "dari_dari_trigram", dariEntryStatement, nullptr},
 };
-static_assert(std::size(keys) == Window::Dari + 1, "one key for each search mode");
+static_assert(std::size(keys) == int(SearchMode::Dari) + 1, "one key for each search mode");
 
 // The Dari key of a file that keeps each headword's search form: the typed
 // text finds a word however Afghan writing spells it, and the list shows
@@ -134,28 +137,26 @@ bool matchesAsWritten(const QString &text)
 
 } // namespace
 
-const SuggestionSearch::Key &SuggestionSearch::key(Window::SearchMode mode)
+const SuggestionSearch::Key &SuggestionSearch::key(SearchMode mode)
 {
-    return keys[mode];
+    return keys[int(mode)];
 }
 
-SuggestionSearch::SuggestionSearch(Window::SearchMode mode)
-    : searchKey(mode == Window::Dari && hasSearchForm() ? dariSearchFormKey : key(mode))
+SuggestionSearch::SuggestionSearch(SearchMode mode)
+    : searchKey(mode == SearchMode::Dari && hasSearchForm() ? dariSearchFormKey : key(mode))
     , query(QString(), QSqlDatabase())
 {
     // Rows are read once, in order: no need to keep them for going back.
     query.setForwardOnly(true);
 }
 
-// Whether the file keeps a search form beside each headword, as the files
-// that orvantis-build writes do; an older file, or one another tool made, is
-// searched as it always was.
+// Files that orvantis-build writes keep a search form beside each headword
+// and name the rules that wrote it. An older file, one another tool made,
+// or one written under other rules, whose forms need not match what this
+// program makes of the typed text, is searched as it always was.
 bool SuggestionSearch::hasSearchForm()
 {
-    QSqlQuery columns{QString(), QSqlDatabase()};
-    return columns.exec(
-               QStringLiteral("select 1 from pragma_table_info('dari') where name = 'searchform'"))
-           && columns.next();
+    return DictionaryFile::hasSearchForm(QSqlDatabase(), QLatin1String(persianSearchFormRules));
 }
 
 // The text as the key columns hold it.
@@ -201,12 +202,105 @@ SuggestionSearch::Result SuggestionSearch::prefixPart(const QString &typed, int 
     if (!upperBound.isNull())
         values << upperBound;
     values << limit;
-    const QString distinct = searchKey.shownColumn ? QStringLiteral("distinct ") : QString();
-    if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
-                           distinct + selected(column), ordered(column)),
-             values))
-        return {QStringList(), query.lastError()};
-    return {readValues(), QSqlError()};
+    if (!searchKey.shownColumn) {
+        if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
+                               selected(column), ordered(column)),
+                 values))
+            return {QStringList(), query.lastError()};
+        return {readValues(), QSqlError()};
+    }
+
+    // The dictionary forms follow the spellings of the typed text, which
+    // come first in the range, since their form is its shortest value. A
+    // spelling has one form, so its rows stand together in the order of the
+    // index: skipping the repeated ones here is cheaper than having SQLite
+    // compare both columns of every row. Homographs may leave the list
+    // short, and then more rows are read.
+    const QStringList forms = dictionaryForms(typed, text);
+    const int wanted = limit + forms.size();
+    QStringList spellings;
+    for (int rows = wanted;; rows *= 2) {
+        values.last() = rows;
+        if (!run(statement.arg(QLatin1String(searchKey.prefixTable), QLatin1String(column),
+                               QLatin1String(searchKey.shownColumn), ordered(column)),
+                 values))
+            return {QStringList(), query.lastError()};
+        spellings.clear();
+        int read = 0;
+        while (query.next()) {
+            ++read;
+            const QString spelling = query.value(0).toString();
+            if (spellings.isEmpty() || spellings.last() != spelling)
+                spellings << spelling;
+        }
+        if (read < rows || spellings.size() >= wanted)
+            break;
+    }
+    int typedSpellings = 0;
+    while (typedSpellings < spellings.size()
+           && persianSearchForm(spellings.at(typedSpellings)) == text)
+        ++typedSpellings;
+    return {withoutListed(spellings.mid(0, typedSpellings) + forms + spellings.mid(typedSpellings),
+                          limit),
+            QSqlError()};
+}
+
+// The headwords that the typed text may be an inflected form of, likeliest
+// first, one indexed look-up for all the forms the analysis proposes.
+QStringList SuggestionSearch::dictionaryForms(const QString &typed, const QString &text)
+{
+    QStringList candidates;
+    for (const QString &form : DariInflection::dictionaryForms(typed)) {
+        const QString comparable = persianSearchForm(form);
+        if (comparable != text && !candidates.contains(comparable))
+            candidates << comparable;
+    }
+    if (candidates.isEmpty())
+        return QStringList();
+    QStringList marks;
+    QVariantList values;
+    for (const QString &candidate : candidates) {
+        marks << QStringLiteral("?");
+        values << candidate;
+    }
+    if (!run(
+            QStringLiteral("select distinct persian, searchform from dari where searchform in (%1) "
+                           "order by searchform, persian")
+                .arg(marks.join(QLatin1Char(','))),
+            values))
+        return QStringList();
+    QVector<QPair<int, QString>> ranked;
+    while (query.next())
+        ranked.append(
+            {int(candidates.indexOf(query.value(1).toString())), query.value(0).toString()});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const QPair<int, QString> &a, const QPair<int, QString> &b) {
+                         return a.first < b.first;
+                     });
+    QStringList forms;
+    for (const auto &form : qAsConst(ranked)) {
+        if (forms.size() == dictionaryFormLimit)
+            break;
+        if (!forms.contains(form.second))
+            forms << form.second;
+    }
+    return forms;
+}
+
+// The values not yet listed, each once, at most `limit` of them; they are
+// listed from then on.
+QStringList SuggestionSearch::withoutListed(const QStringList &values, int limit)
+{
+    QStringList fresh;
+    for (const QString &value : values) {
+        if (fresh.size() == limit)
+            break;
+        if (!listed.contains(value)) {
+            listed.insert(value);
+            fresh << value;
+        }
+    }
+    return fresh;
 }
 
 // The substring part takes texts of two characters or more. SQLite's LIKE
@@ -218,9 +312,18 @@ SuggestionSearch::Result SuggestionSearch::substringPart(const QString &typed, i
     if (limit < 1 || text.size() < 2 || text.contains(QChar::Null))
         return {};
     const SubstringTest test = substringTest(text);
-    if (const std::optional<QStringList> values = throughTrigramIndex(text, test, limit))
-        return {*values, QSqlError()};
-    return plainStatement(test, limit);
+    if (!searchKey.shownColumn) {
+        if (const std::optional<QStringList> values = throughTrigramIndex(text, test, limit))
+            return {*values, QSqlError()};
+        return plainStatement(test, limit);
+    }
+    // Enough values to fill the list after those already listed.
+    const int enough = limit + listed.size();
+    if (const std::optional<QStringList> values = throughTrigramIndex(text, test, enough))
+        return {withoutListed(*values, limit), QSqlError()};
+    Result result = plainStatement(test, enough);
+    result.values = withoutListed(result.values, limit);
+    return result;
 }
 
 // LIKE '%_text%': the text found from the value's second character on, % and

@@ -2,8 +2,9 @@
 #ifndef SUGGESTIONSEARCH_H
 #define SUGGESTIONSEARCH_H
 
-#include "window.h"
+#include "searchmode.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -14,7 +15,9 @@
 
 // The suggestions for a text in one search key, read on the default
 // connection: the values that begin with the text, then the distinct values
-// that hold it further in.
+// that hold it further in. The Dari key of a file with search forms lists
+// each spelling once: those spelt as typed, then the dictionary forms that
+// the typed text comes from, then the other beginnings and the substrings.
 class SuggestionSearch
 {
 public:
@@ -34,7 +37,7 @@ public:
         const char *entryStatement;
         const char *shownColumn;
     };
-    static const Key &key(Window::SearchMode mode);
+    static const Key &key(SearchMode mode);
 
     // A part's values, or the error of the statement that failed.
     struct Result
@@ -43,7 +46,14 @@ public:
         QSqlError error;
     };
 
-    explicit SuggestionSearch(Window::SearchMode mode);
+    explicit SuggestionSearch(SearchMode mode);
+
+    // Whether the file keeps search forms written by the rules of this
+    // program; a file without them, or with those of other rules, is
+    // searched by its plain Dari columns.
+    static bool hasSearchForm();
+    // The most dictionary forms of the typed text that the Dari list offers.
+    static const int dictionaryFormLimit = 3;
 
     Result prefixPart(const QString &text, int limit);
     Result substringPart(const QString &text, int limit);
@@ -57,7 +67,8 @@ private:
         QVariantList values;
     };
 
-    static bool hasSearchForm();
+    QStringList dictionaryForms(const QString &typed, const QString &text);
+    QStringList withoutListed(const QStringList &values, int limit);
     QString comparable(const QString &text) const;
     QString selected(const char *column) const;
     QString ordered(const char *column) const;
@@ -77,6 +88,8 @@ private:
 
     const Key &searchKey;
     QSqlQuery query;
+    // What the prefix part listed, which the substring part does not repeat.
+    QSet<QString> listed;
 };
 
 #endif // SUGGESTIONSEARCH_H

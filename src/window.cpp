@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window.h"
+#include "dariletters.h"
 #include "forms/mainwindowui.h"
 #include "suggestionsearch.h"
+#include "viewzoom.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -29,6 +33,22 @@ const char rowTemplate[] =
 
 const char tableOpening[] =
     "<table style=\"margin-bottom: 10px; font-size: 14pt; font-family: Charis SIL;\">";
+
+// Whether a key types text, as it would into a line edit. A space starts no
+// word, and Ctrl or Alt make a key a command, but AltGr, which arrives as
+// Ctrl+Alt on Windows, types.
+bool typesText(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers chord =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (chord != Qt::NoModifier && chord != (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString text = key->text();
+    if (text.isEmpty() || text.at(0).isSpace())
+        return false;
+    const QChar first = text.at(0);
+    return first.isPrint() || first.category() == QChar::Other_Format || first.isHighSurrogate();
+}
 
 } // namespace
 
@@ -64,7 +84,28 @@ Window::Window(QWidget *parent)
         connect(shortcut, SIGNAL(activated()), ui->searchEdit, SLOT(setFocus()));
         connect(shortcut, SIGNAL(activated()), ui->searchEdit, SLOT(selectAll()));
     }
-    ui->searchEdit->installEventFilter(this);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &Window::clearSearch);
+    connect(ui->searchEdit, &QLineEdit::textEdited, this, &Window::followScript);
+
+    // The keys of a browser's zoom, Ctrl+= for Ctrl++ without Shift.
+    zoom = new ViewZoom(ui->textEdit, ui->listWidget, this);
+    for (const int keys : {int(Qt::CTRL | Qt::Key_Plus), int(Qt::CTRL | Qt::Key_Equal)})
+        connect(new QShortcut(keys, this), SIGNAL(activated()), zoom, SLOT(zoomIn()));
+    connect(new QShortcut(Qt::CTRL | Qt::Key_Minus, this), SIGNAL(activated()), zoom,
+            SLOT(zoomOut()));
+    connect(new QShortcut(Qt::CTRL | Qt::Key_0, this), SIGNAL(activated()), zoom,
+            SLOT(resetZoom()));
+
+    // Back and forward through the entries shown, as in a browser.
+    connect(new QShortcut(Qt::ALT | Qt::Key_Left, this), &QShortcut::activated, this,
+            &Window::goBack);
+    connect(new QShortcut(Qt::ALT | Qt::Key_Right, this), &QShortcut::activated, this,
+            &Window::goForward);
+
+    // The mouse's back and forward buttons over any widget, and typing in
+    // the list and the entry view.
+    for (QWidget *widget : findChildren<QWidget *>())
+        widget->installEventFilter(this);
 
     ui->searchEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -110,26 +151,61 @@ void Window::openDatabase()
     QSqlQuery(database).exec(QStringLiteral("pragma cache_size = -65536"));
 }
 
-Window::SearchMode Window::searchMode() const
+SearchMode Window::searchMode() const
 {
     const QString text = ui->comboBox->currentText();
     if (text == tr("Dari"))
-        return Dari;
+        return SearchMode::Dari;
     if (text == tr("English"))
-        return English;
+        return SearchMode::English;
     if (text == tr("IPA"))
-        return IPA;
-    return Glassman;
+        return SearchMode::IPA;
+    return SearchMode::Glassman;
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A list would make the item under the pointer current.
+        switch (static_cast<const QMouseEvent *>(event)->button()) {
+        case Qt::BackButton:
+            goBack();
+            return true;
+        case Qt::ForwardButton:
+            goForward();
+            return true;
+        default:
+            break;
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == ui->searchEdit)
+            return leaveSearchField(key);
+        // A letter starts a new search, as after Ctrl+L, instead of
+        // jumping through the list.
+        if ((watched == ui->listWidget || watched == ui->textEdit
+             || watched == ui->substringCheckBox || watched == ui->versionButton)
+            && typesText(key)) {
+            ui->searchEdit->setFocus(Qt::OtherFocusReason);
+            ui->searchEdit->selectAll();
+            QCoreApplication::sendEvent(ui->searchEdit, key);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // Enter or Down in the search field goes to the first suggestion, which shows
-// its entry, and Escape clears the field and so the list.
-bool Window::eventFilter(QObject *watched, QEvent *event)
+// its entry.
+bool Window::leaveSearchField(const QKeyEvent *key)
 {
-    if (watched != ui->searchEdit || event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-
-    const QKeyEvent *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     switch (key->key()) {
@@ -141,13 +217,29 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
             ui->listWidget->setFocus(Qt::OtherFocusReason);
         }
         return true;
-    case Qt::Key_Escape:
-        ui->searchEdit->clear();
-        updateSuggestions();
-        return true;
     default:
         return false;
     }
+}
+
+// Escape, wherever the focus is, clears the search field and so the list.
+void Window::clearSearch()
+{
+    ui->searchEdit->clear();
+    ui->searchEdit->setFocus(Qt::OtherFocusReason);
+    updateSuggestions();
+}
+
+// Persian script typed in another key is meant for the Dari key. English,
+// IPA and Glassman all use Latin letters, so Latin text leaves the key as it
+// is.
+void Window::followScript(const QString &text)
+{
+    if (searchMode() == SearchMode::Dari || !DariLetters::containsLetter(text))
+        return;
+    const int dari = ui->comboBox->findText(tr("Dari"));
+    if (dari >= 0)
+        ui->comboBox->setCurrentIndex(dari);
 }
 
 void Window::keyReleaseEvent(QKeyEvent *event)
@@ -181,6 +273,7 @@ void Window::updateDefinition(const QString &str)
 {
     if (str.isEmpty()) {
         ui->textEdit->setHtml(QStringLiteral("<html></html>"));
+        documentShown(QString());
         return;
     }
 
@@ -213,6 +306,57 @@ void Window::updateDefinition(const QString &str)
     }
 
     ui->textEdit->setHtml(result);
+    documentShown(result.isEmpty() ? QString() : str);
+}
+
+// After each document that the view is given: it is shown at the zoom, and
+// the entry of a suggestion on screen is a place in the history; the welcome
+// page, an empty view and a suggestion without entries are none.
+void Window::documentShown(const QString &picked)
+{
+    zoom->documentChanged();
+    if (restoring)
+        return;
+    if (picked.isEmpty())
+        history.leave();
+    else
+        history.visit({ui->comboBox->currentIndex(), ui->searchEdit->text(), picked,
+                       ui->listWidget->currentRow()});
+}
+
+void Window::goBack()
+{
+    if (const std::optional<History::Place> place = history.back())
+        restore(*place);
+}
+
+void Window::goForward()
+{
+    if (const std::optional<History::Place> place = history.forward())
+        restore(*place);
+}
+
+// Shows a place of the history again: its key, its text and its list, with
+// its suggestion current. The list is searched again, under the substring
+// box and the limit as they are now, which are no part of the place.
+void Window::restore(const History::Place &place)
+{
+    restoring = true;
+    ui->searchEdit->setText(place.text);
+    if (ui->comboBox->currentIndex() != place.key)
+        ui->comboBox->setCurrentIndex(place.key);
+    else
+        updateSuggestions();
+
+    int row = place.row;
+    const QListWidgetItem *item = ui->listWidget->item(row);
+    if (!item || item->text() != place.picked) {
+        const QList<QListWidgetItem *> found =
+            ui->listWidget->findItems(place.picked, Qt::MatchExactly);
+        row = found.isEmpty() ? -1 : ui->listWidget->row(found.first());
+    }
+    ui->listWidget->setCurrentRow(row);
+    restoring = false;
 }
 
 void Window::updateSuggestions()

@@ -2,24 +2,21 @@
 #ifndef WINDOW_H
 #define WINDOW_H
 
+#include "history.h"
+#include "searchmode.h"
+
 #include <QMainWindow>
 #include <QSqlDatabase>
 
 class MainWindowUi;
 class QKeyEvent;
+class ViewZoom;
 
 class Window : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    enum SearchMode {
-        English,
-        IPA,
-        Glassman,
-        Dari
-    };
-
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
 
@@ -38,10 +35,20 @@ private slots:
 
 private:
     void openDatabase();
+    bool leaveSearchField(const QKeyEvent *key);
+    void clearSearch();
+    void followScript(const QString &text);
+    void documentShown(const QString &picked);
+    void goBack();
+    void goForward();
+    void restore(const History::Place &place);
 
     MainWindowUi *ui;
     QSqlDatabase database;
     bool startupFailed;
+    ViewZoom *zoom = nullptr;
+    History history;
+    bool restoring = false;
 };
 
 #endif // WINDOW_H

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionaryschema.h"
 #include "dictionarysource.h"
 #include "testsupport.h"
 
@@ -94,15 +95,17 @@ QString messageAt(const QString &err, const QString &where)
     return QString();
 }
 
-// A valid source of COUNT headwords, each with a Glassman form of its own.
+// A valid source of COUNT headwords, each with a Glassman form of its own,
+// the same as its IPA: none of the letters that the two write otherwise, nor
+// the pairs that Glassman writes for one sound, which would give notes.
 QByteArray manyHeadwords(int count)
 {
-    static const char letters[] = "abdefghijklmnopqrstu";
+    static const char letters[] = "bdfgiklmnpqrstuz";
     QByteArray source;
     for (int i = 0; i < count; ++i) {
         QByteArray word = "w";
-        for (int n = i; n > 0; n /= 20)
-            word += letters[n % 20];
+        for (int n = i; n > 0; n /= 16)
+            word += letters[n % 16];
         source += "خانه\t" + word + '\t' + word + "\thouse " + word + '\n';
     }
     return source;
@@ -134,11 +137,12 @@ struct HeadwordCount : DictionarySource::Sink
 };
 
 const QByteArray goodLines = "خانه\tkhaana\txɑna\thouse; home\n"
-                             "منزل\tmanzel\tmanzel\thouse\n";
+                             "منزل\tmanzel\tmanzɪl\thouse\n";
 
 // Starts the builder and waits until its temporary file stands in DIR beside
-// the source and the target.
-bool startedWriting(QProcess &process, const QTemporaryDir &dir, const QStringList &arguments)
+// the source and the target. Windows skips the tests that stop it there.
+[[maybe_unused]] bool startedWriting(QProcess &process, const QTemporaryDir &dir,
+                                     const QStringList &arguments)
 {
     process.start(QStringLiteral(BUILDER_PATH), arguments);
     if (!process.waitForStarted())
@@ -264,6 +268,26 @@ private slots:
     void quiet();
     void oneOfEach();
     void swappedArguments();
+    void schemaStatements();
+    void sourceMessages_data();
+    void sourceMessages();
+    void changedTarget_data();
+    void changedTarget();
+    void readOnlyTarget();
+    void secondBuild();
+    void targetWrittenDuringBuild();
+    void sourceSavedDuringBuild_data();
+    void sourceSavedDuringBuild();
+    void equivalentsInLineOrder();
+    void bundledEquivalentsInLineOrder();
+    void dumpToFile();
+    void dumpRefusedFile_data();
+    void dumpRefusedFile();
+    void cutOffDump_data();
+    void cutOffDump();
+    void dumpReadBack();
+    void dumpProgress();
+    void killedDump();
 
 private:
     QByteArray dictionary;    // an existing dictionary file, as the builder writes it
@@ -364,8 +388,10 @@ void BuilderTest::refusedSource_data()
     // Spellings that the Dari search takes as one word, with the same
     // transcriptions, are one headword.
     QTest::newRow("the same headword with a ZWNJ")
-        << tsv << goodLines + "کتابخانه\tketaabkhaana\tkɪtɑbxɑna\tlibrary\n"
-                              "کتاب\u200cخانه\tketaabkhaana\tkɪtɑbxɑna\tpublic library\n"
+        << tsv
+        << goodLines
+               + "کتابخانه\tketaabkhaana\tkɪtɑbxɑna\tlibrary\n"
+                 "کتاب\u200cخانه\tketaabkhaana\tkɪtɑbxɑna\tpublic library\n"
         << "4"
         << "is the headword کتابخانه of line 3"
         << "give its English equivalents on line 3";
@@ -789,7 +815,7 @@ void BuilderTest::goodSource()
                                   "@version\t1.0\tA <i>small</i> test\r\n"
                                   "\r\n"
                                   "خانه\tkhaana\txɑna\thouse; home\r\n"
-                                  "منزل\tmanzel\tmanzel\t house \r\n"
+                                  "منزل\tmanzel\tmanzɪl\t house \r\n"
                                   "بهار\tbahaar\tbahɑr\tspring\r\n"
                                   "چشمه\tchashma\ttʃaʃma\tspring#2; mother's brother\r\n"
                                   "سد\tsad\tsad\tdam\n"
@@ -807,7 +833,7 @@ void BuilderTest::goodSource()
                                            "may remove them.\n"));
 
     QCOMPARE(rows(target, "select did, glassman, ipa, persian, dari from dari order by did"),
-             QStringList({"1|khaana|xɑna|خانه|خانه", "2|manzel|manzel|منزل|منزل",
+             QStringList({"1|khaana|xɑna|خانه|خانه", "2|manzel|manzɪl|منزل|منزل",
                           "3|bahaar|bahɑr|بهار|بهار", "4|chashma|tʃaʃma|چشمه|چشمه",
                           "5|sad|sad|سد|سد", "6|sad|sad|صد|صد"}));
     QCOMPARE(
@@ -1055,14 +1081,19 @@ void BuilderTest::killedBuild_data()
 
     QTest::newRow("SIGINT") << SIGINT;
     QTest::newRow("SIGTERM") << SIGTERM;
+#ifdef SIGHUP
     QTest::newRow("SIGHUP") << SIGHUP;
+#endif
 }
 
 // A build stopped while it writes leaves no temporary file or journal.
 void BuilderTest::killedBuild()
 {
     QFETCH(int, signalNumber);
-
+#ifdef Q_OS_WIN
+    Q_UNUSED(signalNumber)
+    QSKIP("Windows sends no signal to another process");
+#else
     QTemporaryDir dir;
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
@@ -1077,6 +1108,7 @@ void BuilderTest::killedBuild()
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
     QCOMPARE(readFile(target), dictionary);
+#endif
 }
 
 // A write that SQLite cannot make, here past the largest file the process may
@@ -1208,8 +1240,8 @@ void BuilderTest::usage()
 {
     const Run help = build({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build [--csv] [--quiet] SOURCE "
-                                              "TARGET")));
+    QVERIFY(help.out.startsWith(QLatin1String("usage: orvantis-build [--csv] [--quiet] "
+                                              "[--replace] SOURCE TARGET")));
     QVERIFY(help.out.contains(QLatin1String("Exit status")));
     QVERIFY(help.err.isEmpty());
 }
@@ -1282,7 +1314,7 @@ void BuilderTest::standardInput_data()
     QTest::newRow("TSV") << QStringList({"-"}) << goodLines;
     QTest::newRow("CSV with --csv")
         << QStringList({"--csv", "-"})
-        << QByteArray("خانه,khaana,xɑna,\"house; home\"\nمنزل,manzel,manzel,house\n");
+        << QByteArray("خانه,khaana,xɑna,\"house; home\"\nمنزل,manzel,manzɪl,house\n");
 }
 
 // "-" reads standard input, which has no name to tell CSV by.
@@ -1424,7 +1456,10 @@ void BuilderTest::sideFiles()
     for (const QString &file : before)
         hashes << fileHash(dir.filePath(file));
 
-    const Run run = build({sourcePath, target});
+    // The change under way was made to a dictionary the builder wrote, which
+    // it would keep as a dictionary changed since; --replace lets the side
+    // files alone decide.
+    const Run run = build({QStringLiteral("--replace"), sourcePath, target});
     if (message.isEmpty()) {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(rows(target, "pragma integrity_check"), QStringList({"ok"}));
@@ -1449,6 +1484,9 @@ void BuilderTest::sideFiles()
 // target as it was, too.
 void BuilderTest::sideFileDuringBuild()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no signal that holds another process");
+#else
     QTemporaryDir dir;
     QTemporaryDir scratch;
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
@@ -1476,6 +1514,7 @@ void BuilderTest::sideFileDuringBuild()
              qPrintable(run.err));
     QCOMPARE(readFile(target), dictionary);
     QCOMPARE(files(dir), QStringList({"orvantis2.db", "orvantis2.db-journal", "words.tsv"}));
+#endif
 }
 
 // A program in the middle of a change has a journal whose header SQLite
@@ -1578,7 +1617,7 @@ void BuilderTest::dumpRoundTrip_data()
                       "سه‌شنبه\tseshamba\tsɪʃamba\tTuesday\n"
                       "شیر\tsheer\tʃir\tmilk\n"
                       "شیر\tshayr\tʃer\tlion\n"
-                      "منزل\tmanzel\tmanzel\thouse; the \"big\" house, mother's\n")
+                      "منزل\tmanzel\tmanzɪl\thouse; the \"big\" house, mother's\n")
         << QStringList({"update dari set did = did * 10", "update lr set did = did * 10",
                         "update english set eid = 100 - eid", "update lr set eid = 100 - eid",
                         "insert into english values (5, 'abode')",
@@ -1679,11 +1718,10 @@ void BuilderTest::dumpRefused_data()
                         "insert into lr values (1, 9)"})
         << "the headwords 1, 9 (خانه, خانِه) differ only in what the Dari search does not tell "
            "apart";
-    QTest::newRow("the same headword twice")
-        << QStringList({"insert into dari select 9, glassman, ipa, persian, dari, searchform from dari "
-                        "where did = 1",
-                        "insert into lr values (1, 9)"})
-        << "the headwords 1, 9 are all خانه (khaana, xɑna)";
+    QTest::newRow("the same headword twice") << QStringList(
+        {"insert into dari select 9, glassman, ipa, persian, dari, searchform from dari "
+         "where did = 1",
+         "insert into lr values (1, 9)"}) << "the headwords 1, 9 are all خانه (khaana, xɑna)";
     QTest::newRow("a link to a missing row")
         << QStringList({"insert into lr values (7, 1)"})
         << "the link of English row 7 to headword 1 leads to a row that is not there";
@@ -1721,6 +1759,654 @@ void BuilderTest::dumpRefused()
                  || run.err.startsWith(QStringLiteral("orvantis-build: ") + target),
              qPrintable(run.err));
     QCOMPARE(readFile(target), before);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+}
+
+// The scripts are split where SQLite finds a statement complete: a ; in a
+// literal or a comment, and -- in a literal, stay in their statement.
+void BuilderTest::schemaStatements()
+{
+    QCOMPARE(DictionarySchema::statementsOf("create table t (a text default 'x;y'); -- one; two\n"
+                                            "insert into t values ('--;');\n-- the end\n"),
+             QStringList({"create table t (a text default 'x;y');",
+                          "-- one; two\ninsert into t values ('--;');"}));
+    const QStringList statements = DictionarySchema::statements();
+    QVERIFY(statements.size() > 10);
+    QVERIFY(std::all_of(statements.cbegin(), statements.cend(),
+                        [](const QString &statement) { return statement.endsWith(';'); }));
+}
+
+void BuilderTest::sourceMessages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("messages"); // every problem and note, as printed
+
+    const QString tsv = QStringLiteral("words.tsv");
+    // A version note starts at column 14 of "@version\t1.0\t".
+    QTest::newRow("a version note's tag not closed")
+        << tsv << "@version\t1.0\tA <b>bold note\n" + goodLines
+        << QStringList({"words.tsv:1:16: the version note's markup: <b> is not closed, so the "
+                        "rest of the version box would be in it too; end it with </b>"});
+    QTest::newRow("a version note's tags crossed")
+        << tsv << "@version\t1.0\t<b><i>x</b></i>\n" + goodLines
+        << QStringList({"words.tsv:1:21: the version note's markup: </b> comes while <i> is "
+                        "open; close <i> first"});
+    QTest::newRow("a version note's < not closed")
+        << tsv << "@version\t1.0\tSee <a href=x and more\n" + goodLines
+        << QStringList({"words.tsv:1:18: the version note's markup: a < that no > closes; end "
+                        "the tag with >, or write &lt; for the sign itself"});
+    QTest::newRow("a version note's bare &")
+        << tsv << "@version\t1.0\tWords & more<br/>\n" + goodLines
+        << QStringList({"words.tsv:1:20: the version note's markup: a & that begins no entity "
+                        "such as &amp; or &lt;; write &amp; for the sign itself, or \"and\""});
+    QTest::newRow("an English problem, once")
+        << tsv << QByteArray("خانه\tkhaana\txɑna\thouse & home\n")
+        << QStringList({"words.tsv:1:24: '&' (U+0026) in the English field, which the entry view "
+                        "would read as markup; write \"and\""});
+    QByteArray manyAmpersands;
+    QStringList ampersandMessages;
+    for (int line = 1; line <= 25; ++line) {
+        manyAmpersands += "خانه\tkhaana\txɑna\thouse & home " + QByteArray::number(line) + '\n';
+        if (line <= 20)
+            ampersandMessages << QStringLiteral("words.tsv:%1:24: '&' (U+0026) in the English "
+                                                "field, which the entry view would read as "
+                                                "markup; write \"and\"")
+                                     .arg(line);
+    }
+    ampersandMessages << "words.tsv: …and 5 more of this kind (markup characters in the English "
+                         "field)";
+    QTest::newRow("many English problems, each counted once")
+        << tsv << manyAmpersands << ampersandMessages;
+    QTest::newRow("every Arabic letter of a Persian field")
+        << tsv << QByteArray("كتابي\tketaab\tkɪtɑb\tbook\n")
+        << QStringList({"words.tsv:1:1: the Arabic letter ك (U+0643) in the Persian field; write "
+                        "the Persian letter ک (U+06A9)",
+                        "words.tsv:1:5: the Arabic letter ي (U+064A) in the Persian field; write "
+                        "the Persian letter ی (U+06CC)"});
+    QTest::newRow("a Pashto letter")
+        << tsv << QByteArray("ګل\tgol\tgʊl\tflower\n")
+        << QStringList({"words.tsv:1:1: the Pashto letter ګ (U+06AB) in the Persian field; write "
+                        "the Persian letter گ (U+06AF)"});
+    QTest::newRow("Persian letters saved as ?")
+        << tsv << QByteArray("????\tkhaana\txɑna\thouse\n")
+        << QStringList({"words.tsv:1:1: the Persian field is \"????\": the letters were lost "
+                        "when the file was saved in an encoding without Persian letters (such as "
+                        "ANSI or Windows-1252). Type them again, and save the file as UTF-8: in "
+                        "Notepad, File > Save As with Encoding \"UTF-8\"; in Excel, Save As "
+                        "\"CSV UTF-8 (Comma delimited)\"; in LibreOffice, Character set "
+                        "\"Unicode (UTF-8)\""});
+    QTest::newRow("a column of notes without a header")
+        << tsv << QByteArray("خانه\tkhaana\txɑna\thouse\tnoun\n")
+        << QStringList({"words.tsv:1: expected 4 tab-separated fields (Persian, Glassman, IPA, "
+                        "English), found 5; if the further fields are columns of your own, such "
+                        "as notes, name the columns in a first line (Persian, Glassman, IPA, "
+                        "English and a name for each of yours), and yours are ignored; otherwise "
+                        "separate the fields with one TAB each"});
+    QTest::newRow("a column of notes that a header names")
+        << QStringLiteral("words.csv")
+        << QByteArray("Persian,Glassman,IPA,English,Notes\nخانه,khaana,xɑna,house,\"a noun, "
+                      "common\"\n")
+        << QStringList({"words.csv:1:1: note: the first line names the columns: Persian, "
+                        "Glassman, IPA and English are read from columns 1, 2, 3, 4, and Notes "
+                        "is ignored"});
+    QTest::newRow("columns in another order that a header names")
+        << tsv << QByteArray("Glassman\tPersian\tIPA\tEnglish\nkhaana\tخانه\txɑna\thouse\n")
+        << QStringList({"words.tsv:1:1: note: the first line names the columns: Persian, "
+                        "Glassman, IPA and English are read from columns 2, 1, 3, 4"});
+    QTest::newRow("columns in another order")
+        << tsv << QByteArray("khaana\tخانه\txɑna\thouse\nkhaana\tخانه\txɑna\thome\n")
+        << QStringList({"words.tsv:1: the columns are in another order: the Persian script "
+                        "stands in column 2. Put them in the order Persian, Glassman, IPA, "
+                        "English, or name them in a first line, in the order they stand (such "
+                        "as Glassman, Persian, IPA, English)",
+                        "words.tsv:2: the columns are in another order: the Persian script "
+                        "stands in column 2. Put them in the order Persian, Glassman, IPA, "
+                        "English, or name them in a first line, in the order they stand (such "
+                        "as Glassman, Persian, IPA, English)"});
+    QTest::newRow("a spreadsheet's blank row")
+        << QStringLiteral("words.csv") << QByteArray("خانه,khaana,xɑna,house\n,,,\n\t,\n")
+        << QStringList();
+    QTest::newRow("an Excel 97-2003 workbook")
+        << QStringLiteral("words.xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest", 12)
+        << QStringList({"words.xls: the file is an Excel 97-2003 workbook (.xls) or another "
+                        "Office document, not a text file. Save it as CSV: in Excel, File > Save "
+                        "As \"CSV UTF-8 (Comma delimited)\"; in LibreOffice, File > Save As, "
+                        "Text CSV (.csv), with Character set \"Unicode (UTF-8)\"."});
+    QTest::newRow("a gzip file")
+        << QStringLiteral("words.tsv.gz") << QByteArray("\x1F\x8B\x08\0rest", 8)
+        << QStringList({"words.tsv.gz: the file is compressed with gzip (.gz), not a text file. "
+                        "Unpack it first (gunzip FILE, or on Windows 7-Zip: Extract Here) and "
+                        "build from the file inside."});
+    QTest::newRow("a PDF document")
+        << QStringLiteral("words.pdf") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")
+        << QStringList({"words.pdf: the file is a PDF document, not a text file. Copy its words "
+                        "into a spreadsheet or a text editor, four columns a headword, and save "
+                        "that as CSV or as UTF-8 text."});
+
+    // Notes name the line and the fix, and build all the same.
+    QTest::newRow("English joined by a comma")
+        << tsv << QByteArray("پسر\tpesar\tpɪsar\tson, boy\n")
+        << QStringList({"words.tsv:1:17: note: \"son, boy\" looks like 2 English equivalents "
+                        "joined by commas, of which a search finds only the first; if they are, "
+                        "separate them with ; (son; boy)"});
+    QTest::newRow("English joined by a slash")
+        << tsv << QByteArray("او\too\tu\the/she; they\n")
+        << QStringList({"words.tsv:1:9: note: \"he/she\" looks like 2 English equivalents "
+                        "joined by \"/\", of which a search finds only the first; if they are, "
+                        "separate them with ; (he; she)"});
+    QTest::newRow("a comma in a phrase or in brackets")
+        << tsv
+        << QByteArray("پلو\tpalaw\tpalaw\trice with lamb, carrots and raisins; to open (of "
+                      "a door, a shop)\n")
+        << QStringList();
+    QTest::newRow("Glassman in the IPA field")
+        << tsv << QByteArray("خانه\tkhaana\tkhaana\thouse\n")
+        << QStringList({"words.tsv:1:13: note: the IPA \"khaana\" looks like a Glassman "
+                        "transcription (kh, aa); the IPA writes خ x, ش ʃ, چ tʃ, غ ɣ, ژ ʒ, long a "
+                        "ɑ, ee i, oo u, short e ɪ, short o ʊ and ی j: check that this field is "
+                        "the IPA"});
+    QTest::newRow("an IPA field that is its Glassman")
+        << tsv << QByteArray("دل\tdel\tdel\theart\nسر\tsar\tsar\thead\n")
+        << QStringList({"words.tsv:1:8: note: the IPA \"del\" looks like a Glassman "
+                        "transcription (the same as its Glassman field); the IPA writes خ x, ش "
+                        "ʃ, چ tʃ, غ ɣ, ژ ʒ, long a ɑ, ee i, oo u, short e ɪ, short o ʊ and ی j: "
+                        "check that this field is the IPA"});
+    QTest::newRow("a version note's markup that parses")
+        << tsv << "@version\t1.0\tA <i>small</i> note<br/>&amp; <b>more</b>\n" + goodLines
+        << QStringList();
+}
+
+// What a maker sees for a source, in full, from the reader itself.
+void BuilderTest::sourceMessages()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, messages);
+
+    HeadwordCount sink;
+    DictionarySource reader(&sink);
+    const bool sound = reader.parse(source, name);
+    QCOMPARE(reader.errors() + reader.notes(), messages);
+    QCOMPARE(sound, reader.errors().isEmpty());
+}
+
+void BuilderTest::changedTarget_data()
+{
+    QTest::addColumn<QStringList>("edits"); // made by hand to a dictionary of dumpedLines
+    QTest::addColumn<QString>("change");    // empty when it is replaced as any other
+
+    QTest::newRow("a row edited with sqlite3")
+        << QStringList({"update english set english = 'abode' where eid = 2"})
+        << "rows of english were edited";
+    QTest::newRow("a link added") << QStringList({"insert into lr values (2, 2)"})
+                                  << "lr has 4 rows where it was built with 3";
+    QTest::newRow("a version row removed")
+        << QStringList({"delete from version"}) << "version has 0 rows where it was built with 1";
+    QTest::newRow("a table of the maker's own")
+        << QStringList({"create table notes (word text, note text)"})
+        << "notes is a table or view of its own";
+    QTest::newRow("a column of the maker's own")
+        << QStringList({"alter table dari add column note text"}) << "rows of dari were edited";
+    QTest::newRow("an older builder's file, without the record")
+        << QStringList({"drop table build", "update english set english = 'abode' where eid = 2"})
+        << QString();
+    QTest::newRow("a file changed only in its indexes")
+        << QStringList({"create index mine on english(english, eid)"}) << QString();
+}
+
+// What a maker changed inside a dictionary is never replaced unseen: the
+// message names it and the two ways on, and --replace replaces it.
+void BuilderTest::changedTarget()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, change);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dumpable));
+    QVERIFY(createDatabase(target, edits));
+    const QByteArray before = readFile(target);
+
+    const Run run = build({sourcePath, target});
+    if (change.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(rows(target, "select count(*) from version"), QStringList({"0"}));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: %1 was left as it is: it was "
+                                               "changed since orvantis-build wrote it (")
+                                    .arg(target)),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(change), qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(QStringLiteral("orvantis-build --dump %1 -o my-words.tsv").arg(target))
+            && run.err.contains(QLatin1String("--replace")),
+        qPrintable(run.err));
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+
+    const Run replaced = build({QStringLiteral("--replace"), sourcePath, target});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(rows(target, "select count(*) from version"), QStringList({"0"}));
+    // The replaced file is a dictionary as built, which the next build replaces.
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+}
+
+// A read-only dictionary is kept from changes; --replace replaces it and
+// keeps its permissions.
+void BuilderTest::readOnlyTarget()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(target, dumpable));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(target, readOnly));
+
+    const Run run = build({sourcePath, target});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("orvantis-build: %1 was left as it is: it is read-only, as a "
+                                     "file kept from changes is. To replace it all the same, "
+                                     "build again with --replace.\n")
+                          .arg(target));
+    QCOMPARE(readFile(target), dumpable);
+
+    const Run replaced = build({QStringLiteral("--replace"), sourcePath, target});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(rows(target, "select count(*) from dari"), QStringList({"2"}));
+    QCOMPARE(QFile::permissions(target) & 0x7077, readOnly);
+}
+
+// Two builds into one target: the second is refused while the first writes,
+// naming it, and the first ends as it would alone.
+void BuilderTest::secondBuild()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString otherSource = dir.filePath(QStringLiteral("other.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess first;
+    QVERIFY2(startedWriting(first, dir, {sourcePath, target}),
+             "the build wrote no temporary file to meet it in");
+    const qint64 firstProcess = first.processId();
+    QVERIFY(writeFile(otherSource, goodLines));
+    const Run second = build({otherSource, target});
+    const Run firstRun = finished(first);
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(second.err, QStringLiteral("orvantis-build: %1 was left as it is: another "
+                                        "orvantis-build (process %2) is writing it now. Wait for "
+                                        "it to end, then build again.\n")
+                             .arg(target)
+                             .arg(firstProcess));
+    QVERIFY2(firstRun.exitCode == 0, qPrintable(firstRun.err));
+    QCOMPARE(rows(target, "select count(*) from dari"), QStringList({"300000"}));
+}
+
+// What was found sound to replace is what is replaced: a target written while
+// the build runs is kept, and the build says why.
+void BuilderTest::targetWrittenDuringBuild()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess process;
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file to meet it in");
+    QVERIFY(writeFile(target, dumpable));
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("%1 was left as it is: it was written by another "
+                                             "program or build while this one ran")
+                                  .arg(target)),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dumpable);
+    QCOMPARE(files(dir), QStringList({"orvantis2.db", "words.tsv"}));
+}
+
+void BuilderTest::sourceSavedDuringBuild_data()
+{
+    QTest::addColumn<bool>("inPlace");
+
+    QTest::newRow("written over in place") << true;
+    QTest::newRow("saved as a new file renamed over it") << false;
+}
+
+// An editor that saves the source while it is read: the build is refused,
+// and the dictionary kept.
+void BuilderTest::sourceSavedDuringBuild()
+{
+    QFETCH(bool, inPlace);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QByteArray source = manyHeadwords(300000);
+    QVERIFY(writeFile(sourcePath, source));
+    QVERIFY(writeFile(target, dictionary));
+
+    QProcess process;
+    QVERIFY2(startedWriting(process, dir, {sourcePath, target}),
+             "the build wrote no temporary file to meet it in");
+    const QByteArray saved = source.left(source.size() / 2);
+    if (inPlace) {
+        QVERIFY(writeFile(sourcePath, saved));
+    } else {
+        const QString savedPath = dir.filePath(QStringLiteral("words.tsv~"));
+        QVERIFY(writeFile(savedPath, saved));
+        QVERIFY(std::rename(QFile::encodeName(savedPath).constData(),
+                            QFile::encodeName(sourcePath).constData())
+                == 0);
+    }
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: %1 changed while it was read (a "
+                                               "program saved it during the build), so what was "
+                                               "read is neither the old text nor the new; build "
+                                               "again\n")
+                                    .arg(sourcePath)),
+             qPrintable(run.err));
+    QCOMPARE(readFile(target), dictionary);
+}
+
+// The entry view lists a headword's English equivalents as its line gives
+// them, with the window's own statement, also where a text stood on an
+// earlier line first.
+void BuilderTest::equivalentsInLineOrder()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, "پسر\tpesar\tpɪsar\tson; boy\n"
+                                  "بچه\tbacha\tbatʃa\tchild; son; boy\n"
+                                  "کاکا\tkaakaa\tkɑkɑ\tuncle; paternal uncle\n"
+                                  "ماما\tmaamaa\tmɑmɑ\tmaternal uncle; uncle\n"));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    const QStringList expected[] = {{"son", "boy"},
+                                    {"child", "son", "boy"},
+                                    {"uncle", "paternal uncle"},
+                                    {"maternal uncle", "uncle"}};
+    for (int did = 1; did <= 4; ++did)
+        QCOMPARE(rows(target, QStringLiteral("select english from english,lr where "
+                                             "lr.eid=english.eid and lr.did=%1;")
+                                  .arg(did)),
+                 expected[did - 1]);
+}
+
+// Every headword of the bundled dictionary, built, shows its English in the
+// order of its line.
+void BuilderTest::bundledEquivalentsInLineOrder()
+{
+    struct Lines : DictionarySource::Sink
+    {
+        bool addHeadword(const DictionarySource::Headword &headword, int, int *, QString *) override
+        {
+            english << headword.english.join(QLatin1Char('|'));
+            return true;
+        }
+        bool addVersion(const DictionarySource::Version &) override { return true; }
+        QStringList english;
+    };
+    Lines lines;
+    DictionarySource source(&lines);
+    QVERIFY(source.parse(readFile(QStringLiteral(SAMPLE_SOURCE)), QStringLiteral("sample.tsv")));
+    QVERIFY(lines.english.size() > 1000);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QCOMPARE(build({QStringLiteral(SAMPLE_SOURCE), target}).exitCode, 0);
+    QStringList shown;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("order"));
+        db.setDatabaseName(target);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral(
+            "select english from english,lr where lr.eid=english.eid and lr.did=?;")));
+        for (int did = 1; did <= lines.english.size(); ++did) {
+            query.bindValue(0, did);
+            QVERIFY(query.exec());
+            QStringList english;
+            while (query.next())
+                english << query.value(0).toString();
+            shown << english.join(QLatin1Char('|'));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("order"));
+    int differ = 0;
+    for (int i = 0; i < shown.size(); ++i)
+        differ += shown.at(i) != lines.english.at(i);
+    QCOMPARE(differ, 0);
+}
+
+// --dump -o writes a new file, whole, that builds the same dictionary; an
+// existing file is written over only with --replace.
+void BuilderTest::dumpToFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("my-words.tsv"));
+    const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.db"));
+    QVERIFY(writeFile(target, dumpable));
+
+    const Run run = build({QStringLiteral("--dump"), target, QStringLiteral("-o"), dumpPath});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.out, QStringLiteral("%1: the source of %2, 2 headwords, 2 English words, 3 "
+                                     "links\n")
+                          .arg(dumpPath, target));
+    const QByteArray dumped = readFile(dumpPath);
+    QVERIFY2(dumped.endsWith("\n# end of the dump: 2 headwords\n"), dumped.constData());
+    QCOMPARE(QFile::permissions(dumpPath) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(build({dumpPath, rebuilt}).exitCode, 0);
+    QCOMPARE(dictionaryRows(rebuilt, true), dictionaryRows(target, true));
+
+    // Standard output gets the same text, for pipes.
+    QCOMPARE(build({QStringLiteral("--dump"), target}).out.toUtf8(), dumped);
+
+    const QByteArray mine = "# my words, with my comments\n" + goodLines;
+    QVERIFY(writeFile(dumpPath, mine));
+    const Run again = build({QStringLiteral("--dump"), target, QStringLiteral("-o"), dumpPath});
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(again.err, QStringLiteral("orvantis-build: %1 exists, and may be a source with "
+                                       "comments of your own; name a new file, or give "
+                                       "--replace to write over it; nothing was written.\n")
+                            .arg(dumpPath));
+    QCOMPARE(readFile(dumpPath), mine);
+    const Run replaced = build({QStringLiteral("--replace"), QStringLiteral("--dump"), target,
+                                QStringLiteral("-o"), dumpPath});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QCOMPARE(readFile(dumpPath), dumped);
+    QCOMPARE(files(dir), QStringList({"my-words.tsv", "orvantis2.db", "rebuilt.db"}));
+}
+
+void BuilderTest::dumpRefusedFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // {dict} is the dictionary, {src} a source
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("the names swapped")
+        << QStringList({"--dump", "{src}", "-o", "{dict}"})
+        << "{src} is not a dictionary but a text file, such as a source: were the names swapped? "
+           "Write orvantis-build --dump DICTIONARY -o SOURCE; nothing was written.";
+    QTest::newRow("over a dictionary, even with --replace")
+        << QStringList({"--replace", "--dump", "{dict}", "-o", "{other}"})
+        << "{other} is an SQLite database, such as a dictionary, and a dump is a text file; name "
+           "a new file for the source, such as my-words.tsv; nothing was written.";
+    QTest::newRow("over the dictionary itself")
+        << QStringList({"--replace", "--dump", "{dict}", "-o", "{dict}"})
+        << "the source to write, {dict}, is the dictionary itself";
+}
+
+// A dump never writes over a dictionary, nor over a source it was not told
+// to, whatever the order of the names.
+void BuilderTest::dumpRefusedFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString dictionaryPath = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString sourcePath = dir.filePath(QStringLiteral("my-words.tsv"));
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    QVERIFY(writeFile(dictionaryPath, dumpable));
+    QVERIFY(writeFile(sourcePath, goodLines));
+    QVERIFY(writeFile(other, dictionary));
+    const auto named = [&](QString text) {
+        return text.replace(QLatin1String("{dict}"), dictionaryPath)
+            .replace(QLatin1String("{src}"), sourcePath)
+            .replace(QLatin1String("{other}"), other);
+    };
+    QStringList args;
+    for (const QString &arg : arguments)
+        args << named(arg);
+
+    const Run run = build(args);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvantis-build: ") + named(message)),
+             qPrintable(run.err));
+    QCOMPARE(readFile(dictionaryPath), dumpable);
+    QCOMPARE(readFile(sourcePath), goodLines);
+    QCOMPARE(readFile(other), dictionary);
+    QCOMPARE(files(dir), QStringList({"my-words.tsv", "orvantis2.db", "other.db"}));
+}
+
+void BuilderTest::cutOffDump_data()
+{
+    QTest::addColumn<int>("cut"); // bytes taken off the end, or -1 for a line taken out
+    QTest::addColumn<QString>("message");
+
+    const QString missing = QStringLiteral(
+        "the dump was cut off: it ends here, without its last line \"# end of the dump: ");
+    QTest::newRow("its last line missing")
+        << int(sizeof "# end of the dump: 3 headwords") << missing;
+    QTest::newRow("cut inside a line")
+        << int(sizeof "ng\n# end of the dump: 3 headwords") << missing;
+    QTest::newRow("a line taken out")
+        << -1 << "the dump's last line counts 3 headwords, but it holds 2: it was cut off";
+}
+
+// A dump that was stopped, or lost lines, is never built.
+void BuilderTest::cutOffDump()
+{
+    QFETCH(int, cut);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    QVERIFY(writeFile(sourcePath, goodLines + "بهار\tbahaar\tbahɑr\tspring\n"));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    QByteArray dumped = build({QStringLiteral("--dump"), target}).out.toUtf8();
+    QVERIFY(dumped.endsWith("# end of the dump: 3 headwords\n"));
+    if (cut > 0) {
+        dumped.chop(cut);
+    } else {
+        const int line = dumped.indexOf("منزل");
+        dumped.remove(line, dumped.indexOf('\n', line) + 1 - line);
+    }
+    QVERIFY(writeFile(sourcePath, dumped));
+    const QByteArray before = readFile(target);
+
+    const Run run = build({sourcePath, target});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(readFile(target), before);
+}
+
+// The dump reads its source back through the builder's reader: a row that
+// the builder would refuse is named, and no source written.
+void BuilderTest::dumpReadBack()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("my-words.tsv"));
+    QVERIFY(writeFile(target, dumpable));
+    QVERIFY(
+        createDatabase(target, {"update dari set persian = 'منزك', dari = 'منزك' where did = 2"}));
+
+    for (const bool toFile : {true, false}) {
+        const Run run = build(toFile ? QStringList({"--dump", target, "-o", dumpPath})
+                                     : QStringList({"--dump", target}));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(target
+                                    + QStringLiteral(": headword 2: the Arabic letter ك "
+                                                     "(U+0643) in the Persian field")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QLatin1String("orvantis-build: no source was written, since "
+                                                "the builder would refuse it; change the rows "
+                                                "named (with the sqlite3 shell, for example) and "
+                                                "dump again.\n")),
+                 qPrintable(run.err));
+        QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+    }
+}
+
+// A dump of a large dictionary shows on a terminal how far it is.
+void BuilderTest::dumpProgress()
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("needs script(1) from util-linux to give the builder a terminal");
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("dumped.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(20000)));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+
+    QProcess process;
+    process.start(script, {"-qfec",
+                           QStringLiteral("'%1' --dump '%2' -o '%3' 2>&1 >/dev/null")
+                               .arg(QStringLiteral(BUILDER_PATH), target, dumpPath),
+                           "/dev/null"});
+    const Run run = finished(process);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(
+        run.out.contains(QStringLiteral("\rorvantis-build: writing the source of %1: 4096 of 20000 "
+                                        "headwords")
+                             .arg(target)),
+        qPrintable(run.out));
+    QVERIFY2(run.out.endsWith(QLatin1String("\r\x1b[K")), qPrintable(run.out));
+    QVERIFY(readFile(dumpPath).endsWith("# end of the dump: 20000 headwords\n"));
+}
+
+// A dump stopped while it writes leaves no file behind, and no source.
+void BuilderTest::killedDump()
+{
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
+    const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
+    const QString dumpPath = dir.filePath(QStringLiteral("dumped.tsv"));
+    QVERIFY(writeFile(sourcePath, manyHeadwords(300000)));
+    QCOMPARE(build({sourcePath, target}).exitCode, 0);
+    QVERIFY(QFile::remove(sourcePath));
+
+    QProcess process;
+    process.start(QStringLiteral(BUILDER_PATH), {"--dump", target, "-o", dumpPath});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (files(dir).size() < 2 && process.state() == QProcess::Running
+           && timer.elapsed() < 120000)
+        QTest::qWait(2);
+    QCOMPARE(files(dir).size(), 2);
+    QCOMPARE(kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
 }
 

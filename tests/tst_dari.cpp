@@ -193,8 +193,8 @@ void DariTest::homographListedOnce()
     QVERIFY(html.contains(QLatin1String("milk")) && html.contains(QLatin1String("lion")));
 }
 
-// The prefix range, the trigram index and its walk list what plain GLOB and
-// LIKE statements on the search form list.
+// The prefix range, the dictionary forms, the trigram index and its walk
+// list what plain GLOB and LIKE statements on the search form list.
 void DariTest::sameListsAsPlainStatements()
 {
     MessageLog log;
@@ -202,17 +202,24 @@ void DariTest::sameListsAsPlainStatements()
     QVERIFY(dari.copied);
     WindowDriver &driver = dari.driver;
     driver.substringCheckBox->setChecked(true);
-    const QStringList texts = {QStringLiteral(u"س"),    QStringLiteral(u"کتاب"),
-                               QStringLiteral(u"خانه"), QStringLiteral(u"تاب"),
-                               QStringLiteral(u"ه"),    QStringLiteral(u"شنب"),
-                               QStringLiteral(u"ِ"),     QStringLiteral(u"شی")};
+    const QStringList texts = {QStringLiteral(u"س"),
+                               QStringLiteral(u"کتاب"),
+                               QStringLiteral(u"خانه"),
+                               QStringLiteral(u"تاب"),
+                               QStringLiteral(u"ه"),
+                               QStringLiteral(u"شنب"),
+                               QStringLiteral(u"ِ"),
+                               QStringLiteral(u"شی"),
+                               QStringLiteral(u"کتاب‌ها"),
+                               QStringLiteral(u"«کتابش»"),
+                               QStringLiteral(u"خانه‌داری‌ها")};
     for (const QString &limit : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("25")}) {
         driver.setLimit(limit);
         for (const QString &text : texts) {
             driver.type(text);
             QString error;
             const QStringList expected =
-                plainSuggestions(Window::Dari, text, true, limit.toInt(), &error);
+                plainSuggestions(SearchMode::Dari, text, true, limit.toInt(), &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(driver.items(), expected);
         }

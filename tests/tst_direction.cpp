@@ -132,11 +132,12 @@ void tst_Direction::drawnEdge()
     QVERIFY(driver.isValid());
     QLineEdit *searchEdit = driver.searchEdit;
     QListWidget *listWidget = driver.list;
-    driver.comboBox->setCurrentIndex(key);
-    // Typed as a user types it, so the list follows; the cursor is hidden
-    // so that only the text leaves ink.
+    // Typed as a user types it, so the list follows, then the key chosen:
+    // Persian script typed chooses the Dari key. The cursor is hidden so
+    // that only the text leaves ink.
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, searchEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    driver.comboBox->setCurrentIndex(key);
     searchEdit->setCursorPosition(0);
     searchEdit->clearFocus();
     QCOMPARE(searchEdit->text(), text);

@@ -144,9 +144,8 @@ void HostileTextTest::search()
 
     QComboBox *comboBox = driver->comboBox;
     for (int mode = 0; mode < comboBox->count(); ++mode) {
-        comboBox->setCurrentIndex(mode);
         MessageLog log;
-        driver->type(text);
+        driver->searchIn(mode, text);
 
         QVERIFY2(driver->items() == expected, qPrintable(comboBox->currentText()));
 

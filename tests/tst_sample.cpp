@@ -120,14 +120,14 @@ void SampleTest::windowStatementsUseIndexes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("English") << int(Window::English) << false << "hous" << true;
-    QTest::newRow("English, substring") << int(Window::English) << true << "ous" << true;
-    QTest::newRow("IPA, substring") << int(Window::IPA) << true << "xɑn" << true;
-    QTest::newRow("Glassman, substring") << int(Window::Glassman) << true << "khaa" << true;
-    QTest::newRow("Dari, substring") << int(Window::Dari) << true << "خان" << true;
+    QTest::newRow("English") << int(SearchMode::English) << false << "hous" << true;
+    QTest::newRow("English, substring") << int(SearchMode::English) << true << "ous" << true;
+    QTest::newRow("IPA, substring") << int(SearchMode::IPA) << true << "xɑn" << true;
+    QTest::newRow("Glassman, substring") << int(SearchMode::Glassman) << true << "khaa" << true;
+    QTest::newRow("Dari, substring") << int(SearchMode::Dari) << true << "خان" << true;
     // A prefix with no upper end.
     QTest::newRow("English, last character")
-        << int(Window::English) << false << QString::fromUcs4(U"\U0010FFFF") << false;
+        << int(SearchMode::English) << false << QString::fromUcs4(U"\U0010FFFF") << false;
 }
 
 // Checks the statements that the window really runs, as SQLite's trace on

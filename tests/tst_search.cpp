@@ -260,15 +260,15 @@ void SearchTest::listIsAtTopWithNothingCurrent()
 
 void SearchTest::searchMode()
 {
-    const QList<Window::SearchMode> expected = {Window::English, Window::IPA, Window::Glassman,
-                                                Window::Dari};
+    const QList<SearchMode> expected = {SearchMode::English, SearchMode::IPA, SearchMode::Glassman,
+                                        SearchMode::Dari};
     for (int i = 0; i < expected.size(); ++i) {
         driver->comboBox->setCurrentIndex(i);
         QCOMPARE(window->searchMode(), expected.at(i));
     }
     driver->comboBox->addItem(QStringLiteral("english"));
     driver->comboBox->setCurrentIndex(driver->comboBox->count() - 1);
-    QCOMPARE(window->searchMode(), Window::Glassman);
+    QCOMPARE(window->searchMode(), SearchMode::Glassman);
 }
 
 void SearchTest::functionKeys_data()
@@ -328,7 +328,9 @@ void SearchTest::currentModeKeyRunsNoSearch()
 
 void SearchTest::dariFieldIsRightAligned()
 {
+    // Typing Persian script chooses the Dari key; F1 goes back to English.
     driver->type(QStringLiteral("خان"));
+    QTest::keyRelease(window, Qt::Key_F1);
     QCOMPARE(driver->searchEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     QTest::keyRelease(window, Qt::Key_F4);
     QCOMPARE(driver->searchEdit->alignment(),

@@ -164,9 +164,9 @@ private slots:
     void plannerSteps();
 
 private:
-    QStringList expected(Window::SearchMode mode, const QString &text, int limit) const;
-    QStringList texts(Window::SearchMode mode);
-    QStringList search(Window *window, Window::SearchMode mode, const QString &text,
+    QStringList expected(SearchMode mode, const QString &text, int limit) const;
+    QStringList texts(SearchMode mode);
+    QStringList search(Window *window, SearchMode mode, const QString &text,
                        const QString &limit) const;
     bool copySample(const QString &path, bool withIndex) const;
 
@@ -182,7 +182,7 @@ bool TrigramTest::copySample(const QString &path, bool withIndex) const
 }
 
 // What the plain statements list, with the box ticked.
-QStringList TrigramTest::expected(Window::SearchMode mode, const QString &text, int limit) const
+QStringList TrigramTest::expected(SearchMode mode, const QString &text, int limit) const
 {
     QString error;
     const QStringList list = plainSuggestions(mode, text, true, limit, &error);
@@ -194,7 +194,7 @@ QStringList TrigramTest::expected(Window::SearchMode mode, const QString &text, 
 // Pieces of the key's values, two to eight characters long, as they stand,
 // with changed case, with a letter put in that only the index folds, or with
 // a wildcard put in.
-QStringList TrigramTest::texts(Window::SearchMode mode)
+QStringList TrigramTest::texts(SearchMode mode)
 {
     const PlainColumn key = plainSubstringColumn(mode);
     const QStringList values = column(QStringLiteral("select %2 from %1")
@@ -234,14 +234,13 @@ QStringList TrigramTest::texts(Window::SearchMode mode)
     return result;
 }
 
-QStringList TrigramTest::search(Window *window, Window::SearchMode mode, const QString &text,
+QStringList TrigramTest::search(Window *window, SearchMode mode, const QString &text,
                                 const QString &limit) const
 {
     WindowDriver driver(window);
-    driver.comboBox->setCurrentIndex(mode);
     driver.substringCheckBox->setChecked(true);
     driver.numberEdit->setText(limit);
-    driver.type(text);
+    driver.searchIn(int(mode), text);
     return driver.items();
 }
 
@@ -273,8 +272,8 @@ void TrigramTest::sameListsAsLike()
         // through the index whenever they can.
         const QStringList limits = {"1", "3", "25", "100000"};
         int compared = 0;
-        for (int mode = Window::English; mode <= Window::Dari; ++mode) {
-            const auto searchMode = Window::SearchMode(mode);
+        for (int mode = int(SearchMode::English); mode <= int(SearchMode::Dari); ++mode) {
+            const auto searchMode = SearchMode(mode);
             const QStringList all = texts(searchMode);
             for (int i = 0; i < all.size(); ++i) {
                 const QString &limit = limits.at(i % limits.size());
@@ -306,15 +305,15 @@ void TrigramTest::indexIsConsulted()
                            {"update english set english = 'yzqxwv' where eid = 1"}));
     {
         Window window;
-        QCOMPARE(search(&window, Window::English, "zqxw", "25"), QStringList());
-        QCOMPARE(search(&window, Window::English, "zq", "25"), QStringList{"yzqxwv"});
+        QCOMPARE(search(&window, SearchMode::English, "zqxw", "25"), QStringList());
+        QCOMPARE(search(&window, SearchMode::English, "zq", "25"), QStringList{"yzqxwv"});
     }
     removeDefaultConnection();
 
     QVERIFY(createDatabase(dir.databasePath(), {"drop table english_trigram"}));
     {
         Window window;
-        QCOMPARE(search(&window, Window::English, "zqxw", "25"), QStringList{"yzqxwv"});
+        QCOMPARE(search(&window, SearchMode::English, "zqxw", "25"), QStringList{"yzqxwv"});
     }
     removeDefaultConnection();
 }
@@ -346,8 +345,8 @@ void TrigramTest::brokenUtf8MatchesAsLikeReadsIt()
         Window window;
         const QString shown = QStringLiteral("x\uFFFD\u062E\u0627\u0646\u0647");
         for (const QString &text : {shown.mid(1, 3), shown.mid(1), shown.mid(2)}) {
-            const QStringList list = search(&window, Window::Dari, text, "100000");
-            QCOMPARE(list, expected(Window::Dari, text, 100000));
+            const QStringList list = search(&window, SearchMode::Dari, text, "100000");
+            QCOMPARE(list, expected(SearchMode::Dari, text, 100000));
             QVERIFY(list.contains(shown));
         }
         QVERIFY(log.warnings().isEmpty());
@@ -365,9 +364,9 @@ void TrigramTest::unreadableIndexIsPassedOver()
     {
         MessageLog log;
         Window window;
-        const QStringList shown = search(&window, Window::English, "ous", "25");
+        const QStringList shown = search(&window, SearchMode::English, "ous", "25");
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(shown, expected(Window::English, "ous", 25));
+        QCOMPARE(shown, expected(SearchMode::English, "ous", 25));
         QVERIFY(log.warnings().isEmpty());
     }
     removeDefaultConnection();
@@ -433,14 +432,14 @@ void TrigramTest::plannerSteps()
         QStringList traced;
         QCOMPARE(sqlite3_trace_v2(defaultConnectionHandle(), SQLITE_TRACE_STMT, traceStep, &traced),
                  SQLITE_OK);
-        const QStringList shown = search(&window, Window::English, text, limit);
+        const QStringList shown = search(&window, SearchMode::English, text, limit);
         QCOMPARE(sqlite3_trace_v2(defaultConnectionHandle(), 0, nullptr, nullptr), SQLITE_OK);
         QCOMPARE(traced, steps);
 
         const QList<MessageLog::Entry> warnings = log.warnings();
         if (warning.isEmpty()) {
             QVERIFY(!shown.isEmpty());
-            QCOMPARE(shown, expected(Window::English, text, limit.toInt()));
+            QCOMPARE(shown, expected(SearchMode::English, text, limit.toInt()));
             QVERIFY(warnings.isEmpty());
         } else {
             QCOMPARE(shown, QStringList());

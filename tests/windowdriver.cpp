@@ -29,6 +29,15 @@ void WindowDriver::type(const QString &text)
     emit searchEdit->textEdited(text);
 }
 
+void WindowDriver::searchIn(int key, const QString &text)
+{
+    // With the field empty, a change of key runs no query.
+    searchEdit->clear();
+    comboBox->setCurrentIndex(key == 0 ? 1 : 0);
+    searchEdit->setText(text);
+    comboBox->setCurrentIndex(key);
+}
+
 void WindowDriver::setLimit(const QString &limit)
 {
     numberEdit->setText(limit);

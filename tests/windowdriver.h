@@ -24,6 +24,11 @@ public:
 
     // As the user's edit arrives: the text changes, then textEdited fires.
     void type(const QString &text);
+    // Searches for TEXT in the search key at row KEY of the chooser with one
+    // run of the search: the text is put in the field, then the key chosen,
+    // as a user who types Persian script, which chooses the Dari key, and
+    // then another key does.
+    void searchIn(int key, const QString &text);
     void setLimit(const QString &limit);
     // The texts of the suggestions, in order.
     QStringList items() const;

@@ -112,18 +112,7 @@ wait_exit() {
 # close_window ID: asks the window to close, as a window manager's close
 # button does.
 close_window() {
-    /usr/bin/python3 - "$1" <<'PY'
-import sys
-from Xlib import X, display, protocol
-d = display.Display()
-window = d.create_resource_object('window', int(sys.argv[1]))
-protocols = d.intern_atom('WM_PROTOCOLS')
-delete = d.intern_atom('WM_DELETE_WINDOW')
-event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                     data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-window.send_event(event, event_mask=X.NoEventMask)
-d.flush()
-PY
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close-window.py" "$1"
 }
 
 # type_text TEXT: types TEXT into the focused window with real key events.

@@ -55,6 +55,14 @@ for program in "$ROOT$PREFIX"/bin/*; do
     echo "manual page $(basename "$page") renders without warnings"
 done
 
+# The makers' guide stands where orvantis-build's messages send the maker.
+guide=$ROOT$PREFIX/share/doc/orvantis/writing-a-dictionary.md
+[ -f "$guide" ] || fail "the makers' guide is not installed as $guide"
+grep -q '^# Writing a dictionary' "$guide" || fail "$guide is not the makers' guide"
+"$ROOT$PREFIX/bin/orvantis-build" --help | grep -q "$PREFIX/share/doc/orvantis/writing-a-dictionary.md" \
+    || fail "orvantis-build --help does not name the installed guide"
+echo "makers' guide installed as $guide"
+
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 path=$(sed -n 's/^Path=//p' "$entry")
 command=${exec_line%% *}

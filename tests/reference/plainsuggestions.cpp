@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plainsuggestions.h"
 
+#include "dariinflection.h"
 #include "persiansearchform.h"
+#include "suggestionsearch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,14 +29,40 @@ bool appendValues(const QString &statement, PlainColumn key, const QString &patt
     return true;
 }
 
-// Whether the file keeps the search form of each headword, which its Dari
-// suggestions are then compared and ordered by.
+// Whether the file keeps the search form of each headword, written by this
+// program's rules, which its Dari suggestions are then compared and ordered
+// by.
 bool hasSearchForm()
 {
     QSqlQuery query;
-    return query.exec(
-               QStringLiteral("select 1 from pragma_table_info('dari') where name = 'searchform'"))
-           && query.next();
+    if (!query.exec(QStringLiteral("select value from build where name = 'searchform'"))
+        || !query.next() || query.value(0).toString() != QLatin1String(persianSearchFormRules))
+        return false;
+    return query.exec(QStringLiteral("select searchform from dari limit 1"));
+}
+
+// The spellings whose search form is `form`.
+QStringList spellings(const QString &form, QString *error)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select distinct persian from dari where searchform = ? "
+                                 "order by persian"));
+    query.addBindValue(form);
+    QStringList values;
+    if (!query.exec())
+        *error = query.lastQuery() + QStringLiteral(": ") + query.lastError().text();
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+// Appends the values not yet in `list` while it is shorter than `limit`.
+void appendNew(const QStringList &values, int limit, QStringList *list)
+{
+    for (const QString &value : values) {
+        if (list->size() < limit && !list->contains(value))
+            *list << value;
+    }
 }
 
 } // namespace
@@ -42,24 +70,24 @@ bool hasSearchForm()
 // English words are listed from the table of equivalents, transcriptions
 // from the headwords; Persian headwords from the view `dic`, and their
 // substring matches from the script form `dari` that each headword keeps.
-PlainColumn plainPrefixColumn(Window::SearchMode mode)
+PlainColumn plainPrefixColumn(SearchMode mode)
 {
     const PlainColumn columns[] = {
         {"english", "english"}, {"dari", "ipa"}, {"dari", "glassman"}, {"dic", "persian"}};
-    return columns[mode];
+    return columns[int(mode)];
 }
 
-PlainColumn plainSubstringColumn(Window::SearchMode mode)
+PlainColumn plainSubstringColumn(SearchMode mode)
 {
-    return mode == Window::Dari ? PlainColumn{"dari", "dari"} : plainPrefixColumn(mode);
+    return mode == SearchMode::Dari ? PlainColumn{"dari", "dari"} : plainPrefixColumn(mode);
 }
 
-QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool substring,
-                             int limit, QString *error)
+QStringList plainSuggestions(SearchMode mode, const QString &text, bool substring, int limit,
+                             QString *error)
 {
     error->clear();
     // The search form: each spelling once, in the order of its form.
-    const bool form = mode == Window::Dari && hasSearchForm();
+    const bool form = mode == SearchMode::Dari && hasSearchForm();
     const QString compared = form ? persianSearchForm(text) : text;
     if (compared.isEmpty())
         return QStringList();
@@ -73,17 +101,48 @@ QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool 
     glob.replace(QLatin1Char('['), QLatin1String("[[]"))
         .replace(QLatin1Char('*'), QLatin1String("[*]"))
         .replace(QLatin1Char('?'), QLatin1String("[?]"));
+
+    // The Dari list of a file with search forms: the spellings of the typed
+    // text, the dictionary forms it comes from, then the rest, each once.
     QStringList list;
+    QStringList forms;
+    if (form) {
+        appendNew(spellings(compared, error), limit, &list);
+        for (const QString &dictionaryForm : DariInflection::dictionaryForms(text)) {
+            const QString other = persianSearchForm(dictionaryForm);
+            if (other == compared)
+                continue;
+            for (const QString &spelling : spellings(other, error)) {
+                if (forms.size() < SuggestionSearch::dictionaryFormLimit
+                    && !forms.contains(spelling))
+                    forms << spelling;
+            }
+        }
+        appendNew(forms, limit, &list);
+    }
+    QStringList found;
     if (!appendValues(QStringLiteral("select %3 from %1 where %2 glob ? order by %4 limit ?")
                           .arg(QStringLiteral("%1"), QStringLiteral("%2"), shown, order),
-                      prefixColumn, glob + QLatin1Char('*'), limit, &list, error))
+                      prefixColumn, glob + QLatin1Char('*'), limit + forms.size(), &found, error))
         return list;
-    if (substring && compared.size() > 1 && list.size() < limit)
+    if (form)
+        appendNew(found, limit, &list);
+    else
+        list = found;
+    if (substring && compared.size() > 1 && list.size() < limit) {
+        // Without the search form a value may stand in both parts.
+        const int rest = form ? limit : limit - list.size();
+        found.clear();
         appendValues(
             QStringLiteral("select distinct %3 from %1 where %2 like ? order by %4 limit ?")
                 .arg(QStringLiteral("%1"), QStringLiteral("%2"),
                      form ? QStringLiteral("persian, %2") : QStringLiteral("%2"), order),
-            substringColumn, QStringLiteral("%_") + compared + QLatin1Char('%'),
-            limit - list.size(), &list, error);
+            substringColumn, QStringLiteral("%_") + compared + QLatin1Char('%'), rest, &found,
+            error);
+        if (form)
+            appendNew(found, limit, &list);
+        else
+            list += found;
+    }
     return list;
 }

@@ -2,7 +2,7 @@
 #ifndef PLAINSUGGESTIONS_H
 #define PLAINSUGGESTIONS_H
 
-#include "window.h"
+#include "searchmode.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,15 +16,15 @@ struct PlainColumn
 
 // The columns that each search key's suggestions come from: the prefix part
 // lists the first column's values, the substring part the second's.
-PlainColumn plainPrefixColumn(Window::SearchMode mode);
-PlainColumn plainSubstringColumn(Window::SearchMode mode);
+PlainColumn plainPrefixColumn(SearchMode mode);
+PlainColumn plainSubstringColumn(SearchMode mode);
 
 // The suggestions that the search rules ask for, from the plainest statements
 // that say them: the prefix part as GLOB, the substring part as LIKE
 // '%_text%', on the default connection. The tests and the search benchmark
 // hold the window's list against it. A statement that fails ends the list
 // there and leaves its error in `error`.
-QStringList plainSuggestions(Window::SearchMode mode, const QString &text, bool substring,
-                             int limit, QString *error);
+QStringList plainSuggestions(SearchMode mode, const QString &text, bool substring, int limit,
+                             QString *error);
 
 #endif // PLAINSUGGESTIONS_H

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarydump.h"
 
-#include "dictionaryschema.h"
+#include "dictionaryfile.h"
+#include "dictionarysource.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -12,9 +13,10 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QVariant>
-#include <algorithm>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -123,7 +125,7 @@ bool DictionaryDump::open()
     while (query.next())
         tables << query.value(0).toString();
     QStringList missing;
-    for (const QString &table : DictionarySchema::tables()) {
+    for (const QString &table : DictionaryFile::tables()) {
         if (!tables.contains(table))
             missing << table;
     }
@@ -276,22 +278,30 @@ bool DictionaryDump::writeSource(QIODevice *out)
     while (query.next())
         senses.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
 
+    if (!run(query, QStringLiteral("select count(*) from dari")) || !query.next())
+        return false;
+    const qint64 all = query.value(0).toLongLong();
+
     QTextStream stream(out);
     stream.setCodec("UTF-8");
     const QString name = QFileInfo(path).fileName().replace(
         QRegularExpression(QStringLiteral("[\r\n]")), QStringLiteral(" "));
-    stream << "# " << name << ", written back as a source by orvantis-build --dump\n"
-           << "Persian\tGlassman\tIPA\tEnglish\n";
+    stream << DictionarySource::dumpHeader(name) << '\n' << "Persian\tGlassman\tIPA\tEnglish\n";
+    int line = 3;
     if (!run(query, QStringLiteral("select version, note from version order by rowid")))
         return false;
-    while (query.next())
+    for (; query.next(); ++line)
         stream << "@version\t" << query.value(0).toString() << '\t' << query.value(1).toString()
                << '\n';
 
+    // A headword's links stand in the order of its line, which the order of
+    // their rows keeps.
     if (!run(query, QStringLiteral("select dari.did, persian, glassman, ipa, english.eid, english "
                                    "from dari join lr on lr.did = dari.did join english on "
-                                   "english.eid = lr.eid order by dari.did, english.eid")))
+                                   "english.eid = lr.eid order by dari.did, lr.rowid")))
         return false;
+    firstHeadwordLine = line;
+    headwords.clear();
     qint64 headword = 0;
     bool first = true;
     while (query.next() && stream.status() == QTextStream::Ok) {
@@ -301,6 +311,9 @@ bool DictionaryDump::writeSource(QIODevice *out)
                 stream << '\n';
             stream << query.value(1).toString() << '\t' << query.value(2).toString() << '\t'
                    << query.value(3).toString() << '\t';
+            headwords.push_back(did);
+            if (progress && headwords.size() % 4096 == 0)
+                progress(qint64(headwords.size()), all);
         } else {
             stream << "; ";
         }
@@ -313,18 +326,33 @@ bool DictionaryDump::writeSource(QIODevice *out)
     }
     if (!first)
         stream << '\n';
-    stream.flush();
+    stream << DictionarySource::dumpEnd(qint64(headwords.size())) << '\n';
+    // QFile names a failed write "Unknown error"; the system's text tells why.
+    int writeError = stream.status() == QTextStream::Ok ? 0 : errno;
+    if (writeError == 0) {
+        errno = 0;
+        stream.flush();
+        writeError = errno;
+    }
     if (stream.status() == QTextStream::Ok && query.lastError().type() == QSqlError::NoError)
         return true;
     if (stream.status() != QTextStream::Ok)
-        problemList << QStringLiteral("orvantis-build: cannot write the source of %1: %2; what "
-                                      "was written of it is not complete")
-                           .arg(path, out->errorString());
+        problemList << QStringLiteral("orvantis-build: cannot write the source of %1: %2; "
+                                      "nothing was written")
+                           .arg(path, writeError != 0
+                                          ? QString::fromLocal8Bit(std::strerror(writeError))
+                                          : out->errorString());
     else
         problemList << QStringLiteral("orvantis-build: cannot read %1: %2; what was written of "
                                       "its source is not complete")
                            .arg(path, query.lastError().databaseText());
     return false;
+}
+
+qint64 DictionaryDump::headwordOnLine(int line) const
+{
+    const qint64 index = qint64(line) - firstHeadwordLine;
+    return index >= 0 && index < qint64(headwords.size()) ? headwords[size_t(index)] : 0;
 }
 
 bool DictionaryDump::run(QSqlQuery &query, const QString &sql)

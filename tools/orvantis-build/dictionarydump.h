@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QIODevice;
 class QSqlQuery;
 
@@ -22,6 +25,15 @@ public:
     ~DictionaryDump();
 
     bool write(QIODevice *out);
+    // Called now and then while the headwords are written.
+    void setProgressHandler(const std::function<void(qint64 done, qint64 all)> &handler)
+    {
+        progress = handler;
+    }
+    // The headwords written, and the row of the headword on each line of the
+    // source from FIRSTLINE on.
+    qint64 headwordCount() const { return headwords.size(); }
+    qint64 headwordOnLine(int line) const;
 
     // What kept the source from being written, one message a line.
     const QStringList &problems() const { return problemList; }
@@ -48,6 +60,9 @@ private:
     QSqlDatabase db;
     QStringList problemList;
     int problemCounts[KindCount] = {};
+    std::function<void(qint64, qint64)> progress;
+    int firstHeadwordLine = 0;
+    std::vector<qint64> headwords; // the did of each headword line
 };
 
 #endif // DICTIONARYDUMP_H

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dictionarywriter.h"
 
+#include "buildrecord.h"
+#include "dictionaryfile.h"
 #include "dictionaryschema.h"
 #include "persiansearchform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -18,14 +21,24 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace {
 
 // What a signal handler needs to remove the file being written. A handler may
 // only call async-signal-safe functions, so the paths are kept as plain bytes.
+#ifdef Q_OS_WIN
+const int stopSignals[] = {SIGINT, SIGTERM};
+#else
 const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
 char temporaryPath[4096];
 char journalPath[4096 + 8];
 
@@ -48,11 +61,16 @@ void removeOnSignal(const QString &path)
     std::memcpy(journalPath + bytes.size(), "-journal", 9);
     std::memcpy(temporaryPath, bytes.constData(), size_t(bytes.size()) + 1);
 
+#ifdef Q_OS_WIN
+    for (int signalNumber : stopSignals)
+        std::signal(signalNumber, removeTemporaryAndReraise);
+#else
     struct sigaction action = {};
     action.sa_handler = removeTemporaryAndReraise;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : stopSignals)
         sigaction(signalNumber, &action, nullptr);
+#endif
 }
 
 void forgetTemporary()
@@ -60,6 +78,26 @@ void forgetTemporary()
     temporaryPath[0] = '\0';
 }
 
+#ifdef Q_OS_WIN
+// Windows writes a folder's entries through by itself: only files are synced.
+bool syncPath(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const int fd = _wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_RDWR | _O_BINARY);
+    if (fd < 0)
+        return false;
+    const bool synced = _commit(fd) == 0;
+    _close(fd);
+    return synced;
+}
+
+// SQLite reports the Windows error code of a failed read or write.
+QString systemText(int errorNumber)
+{
+    return qt_error_string(errorNumber);
+}
+#else
 bool syncPath(const QString &path)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -81,6 +119,7 @@ QString systemText(int errorNumber)
                     .arg(quint64(limit.rlim_cur));
     return text;
 }
+#endif
 
 // SQLite plays a journal into the file it stands beside unless its header is
 // zeroed: the transaction ended, or had not yet written to the file.
@@ -95,6 +134,26 @@ bool isHotJournal(const QString &path)
 
 // Whether another process holds SQLite's reserved or pending lock on the
 // file, the locks of a program that is changing it.
+#ifdef Q_OS_WIN
+bool isBeingChanged(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // SQLite's pending byte and the reserved byte after it: free when a lock
+    // on them can be taken, which is given back at once.
+    OVERLAPPED where = {};
+    where.Offset = 0x40000000;
+    const bool free =
+        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 2, 0, &where);
+    if (free)
+        UnlockFileEx(file, 0, 2, 0, &where);
+    CloseHandle(file);
+    return !free;
+}
+#else
 bool isBeingChanged(const QString &path)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -109,10 +168,13 @@ bool isBeingChanged(const QString &path)
     close(fd);
     return locked;
 }
+#endif
 
-// The names of the tables of an SQLite file, read as the file stands: without
-// a lock, and without writing anything beside it.
-bool readTables(const QString &path, QStringList *tables, QString *error)
+// Reads an SQLite file as it stands: without a lock, and without writing
+// anything beside it. READ gets the open connection; false with ERROR set when
+// the file cannot be read.
+bool readAsItStands(const QString &path, QString *error,
+                    const std::function<void(const QSqlDatabase &)> &read)
 {
     const QString connection = QStringLiteral("DictionaryWriterTarget");
     {
@@ -120,38 +182,73 @@ bool readTables(const QString &path, QStringList *tables, QString *error)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
                            + QStringLiteral("?immutable=1"));
-        if (!db.open()) {
+        if (!db.open())
             *error = db.lastError().databaseText();
-        } else {
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral(
-                    "select name from sqlite_master where type = 'table' order by name")))
-                *error = query.lastError().databaseText();
-            while (query.next())
-                *tables << query.value(0).toString();
-        }
+        else
+            read(db);
     }
     QSqlDatabase::removeDatabase(connection);
     return error->isEmpty();
 }
 
-// The indexes that find an earlier headword or English text while the rows
-// are added; the others are built at the end, from the finished tables.
-bool isLookupIndex(const QString &statement)
+bool readTables(const QString &path, QStringList *tables, QString *error)
 {
-    return statement.startsWith(QLatin1String("create index dari_searchform "))
-           || statement.startsWith(QLatin1String("create index english_english "));
+    return readAsItStands(path, error, [&](const QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral(
+                "select name from sqlite_master where type = 'table' order by name")))
+            *error = query.lastError().databaseText();
+        while (query.next())
+            *tables << query.value(0).toString();
+    });
 }
 
-bool isIndex(const QString &statement)
+// What identifies the file at PATH as it is now: a file written or replaced
+// since has another.
+QString identity(const QString &path)
 {
-    return statement.startsWith(QLatin1String("create index"), Qt::CaseInsensitive);
+    struct stat status;
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("%1 %2 %3 %4.%5")
+        .arg(status.st_dev)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec);
+}
+
+// The process of another build that writes its temporary file beside the
+// target at RESOLVED, found by the lock SQLite holds on it, or 0.
+qint64 otherBuild(const QString &resolved)
+{
+    const QFileInfo info(resolved);
+    const QStringList names =
+        QDir(info.absolutePath())
+            .entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString path = info.absoluteDir().filePath(name);
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000; // SQLite's pending byte; the reserved byte follows
+        lock.l_len = 2;
+        const bool locked = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        close(fd);
+        if (locked)
+            return lock.l_pid;
+    }
+    return 0;
 }
 
 } // namespace
 
-DictionaryWriter::DictionaryWriter(const QString &targetPath)
+DictionaryWriter::DictionaryWriter(const QString &targetPath, bool replace)
     : target(targetPath)
+    , replacing(replace)
     , connection(QStringLiteral("DictionaryWriter%1").arg(quintptr(this)))
 {
 }
@@ -162,7 +259,7 @@ DictionaryWriter::~DictionaryWriter()
     forgetTemporary();
 }
 
-QString DictionaryWriter::refusal(const QString &targetPath)
+QString DictionaryWriter::refusal(const QString &targetPath, bool replace)
 {
     const QString otherTarget = QStringLiteral(". Name another target, or remove it first");
     const QFileInfo info(targetPath);
@@ -178,10 +275,15 @@ QString DictionaryWriter::refusal(const QString &targetPath)
     if (!info.exists())
         return QString();
     if (info.isDir())
-        return QStringLiteral("it is a folder") + otherTarget;
+        return QStringLiteral("it is a folder. Name the dictionary file in it, such as %1")
+            .arg(QDir(targetPath).filePath(QStringLiteral("orvantis2.db")));
+    if (!info.isFile())
+        return QStringLiteral("it is not a file but a device or a pipe, which cannot hold a "
+                              "dictionary. Name the dictionary file to write, such as "
+                              "orvantis2.db; to check a source without writing, use --check");
     QFile file(targetPath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be read as a file") + otherTarget;
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read (%1)").arg(file.errorString()) + otherTarget;
     const QByteArray head = file.read(16);
     if (head.isEmpty())
         return QString();
@@ -197,15 +299,35 @@ QString DictionaryWriter::refusal(const QString &targetPath)
                               "(%1)")
                    .arg(error)
                + otherTarget;
-    const QStringList dictionaryTables = DictionarySchema::tables();
+    const QStringList &dictionaryTables = DictionaryFile::tables();
     const bool dictionary = std::all_of(dictionaryTables.cbegin(), dictionaryTables.cend(),
                                         [&](const QString &name) { return tables.contains(name); });
-    if (tables.isEmpty() || dictionary)
+    if (tables.isEmpty())
         return QString();
-    return QStringLiteral("it is an SQLite database of another kind, with the tables %1, and a "
-                          "dictionary has the tables %2. Name the dictionary to replace, such as "
-                          "orvantis2.db; to replace this database all the same, remove it first")
-        .arg(tables.join(QStringLiteral(", ")), dictionaryTables.join(QStringLiteral(", ")));
+    if (!dictionary)
+        return QStringLiteral(
+                   "it is an SQLite database of another kind, with the tables %1, and a "
+                   "dictionary has the tables %2. Name the dictionary to replace, such as "
+                   "orvantis2.db; to replace this database all the same, remove it first")
+            .arg(tables.join(QStringLiteral(", ")), dictionaryTables.join(QStringLiteral(", ")));
+    if (replace)
+        return QString();
+    if (!(info.permissions() & QFile::WriteOwner))
+        return QStringLiteral("it is read-only, as a file kept from changes is. To replace it "
+                              "all the same, build again with --replace");
+    QStringList changes;
+    readAsItStands(targetPath, &error,
+                   [&](const QSqlDatabase &db) { changes = BuildRecord::changes(db, &error); });
+    if (!error.isEmpty())
+        return QStringLiteral("SQLite cannot read it (%1)").arg(error) + otherTarget;
+    if (changes.isEmpty())
+        return QString();
+    return QStringLiteral(
+               "it was changed since orvantis-build wrote it (%1), and a build would lose "
+               "that. To keep the changes, write the dictionary back as a source first, "
+               "orvantis-build --dump %2 -o my-words.tsv, and build from that file; to "
+               "replace it all the same, build again with --replace")
+        .arg(changes.join(QStringLiteral("; ")), targetPath);
 }
 
 QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
@@ -241,9 +363,29 @@ QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
     return QString();
 }
 
+QString DictionaryWriter::targetRefusal()
+{
+    if (!targetChecked) {
+        targetChecked = true;
+        const QFileInfo info(target);
+        const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+        // Two builds into one file would both succeed, and the later replace
+        // what the earlier wrote.
+        if (const qint64 other = otherBuild(resolved))
+            checkedRefusal =
+                QStringLiteral("another orvantis-build (process %1) is writing it now. Wait "
+                               "for it to end, then build again")
+                    .arg(other);
+        else
+            checkedRefusal = refusal(target, replacing);
+        targetIdentity = identity(resolved);
+    }
+    return checkedRefusal;
+}
+
 bool DictionaryWriter::openTemporary()
 {
-    const QString reason = refusal(target);
+    const QString reason = targetRefusal();
     if (!reason.isEmpty())
         return fail(QStringLiteral("%1 was left as it is: %2").arg(target, reason));
 
@@ -251,24 +393,40 @@ bool DictionaryWriter::openTemporary()
     const QFileInfo info(target);
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     temporary.setFileTemplate(resolved + QStringLiteral(".XXXXXX"));
+    if (!openRemovedOnSignal(temporary)) {
+        return fail(
+            QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
+    }
+    temporary.close();
+    return true;
+}
+
+bool DictionaryWriter::openRemovedOnSignal(QTemporaryFile &file)
+{
     // A signal that comes between the file's making and the handler's setting
     // waits, and then finds the handler.
+#ifdef Q_OS_WIN
+    const bool opened = file.open();
+    if (opened)
+        removeOnSignal(file.fileName());
+#else
     sigset_t stopping;
     sigset_t previous;
     sigemptyset(&stopping);
     for (int signalNumber : stopSignals)
         sigaddset(&stopping, signalNumber);
     sigprocmask(SIG_BLOCK, &stopping, &previous);
-    const bool opened = temporary.open();
+    const bool opened = file.open();
     if (opened)
-        removeOnSignal(temporary.fileName());
+        removeOnSignal(file.fileName());
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (!opened) {
-        return fail(
-            QStringLiteral("cannot write beside %1: %2").arg(target, temporary.errorString()));
-    }
-    temporary.close();
-    return true;
+#endif
+    return opened;
+}
+
+void DictionaryWriter::keepOnSignal()
+{
+    forgetTemporary();
 }
 
 bool DictionaryWriter::begin()
@@ -295,11 +453,33 @@ bool DictionaryWriter::begin()
             QStringLiteral("cannot begin the transaction: %1").arg(sqliteText(db.lastError())));
 
     // The tables are filled first and indexed afterwards, which is several
-    // times faster than keeping the indexes up to date row by row.
+    // times faster than keeping the indexes up to date row by row: all but
+    // the look-up indexes are made again once the rows are in.
     for (const QString &statement : DictionarySchema::statements()) {
-        if ((!isIndex(statement) || isLookupIndex(statement)) && !exec(statement))
+        if (!exec(statement))
             return false;
     }
+    QSqlQuery indexes(db);
+    if (!indexes.exec(QStringLiteral("select name, sql from sqlite_master where type = 'index' "
+                                     "and sql is not null order by rowid")))
+        return fail(
+            QStringLiteral("cannot read the indexes: %1").arg(sqliteText(indexes.lastError())));
+    QStringList deferred;
+    while (indexes.next()) {
+        if (DictionaryFile::lookupIndexes().contains(indexes.value(0).toString()))
+            continue;
+        deferred << indexes.value(0).toString();
+        laterIndexes << indexes.value(1).toString();
+    }
+    indexes.finish();
+    for (const QString &name : deferred) {
+        if (!exec(QStringLiteral("drop index \"%1\"").arg(name)))
+            return false;
+    }
+    if (!exec(QStringLiteral("insert into %1 (name, value) values ('%2', '%3')")
+                  .arg(DictionaryFile::buildTable(), DictionaryFile::searchFormRules(),
+                       QLatin1String(persianSearchFormRules))))
+        return false;
 
     struct Insert
     {
@@ -379,18 +559,16 @@ int DictionaryWriter::englishId(const QString &english)
 bool DictionaryWriter::finish()
 {
     // The trigram indexes read the finished tables, so they come last.
-    QStringList steps;
-    for (const QString &statement : DictionarySchema::statements()) {
-        if (isIndex(statement) && !isLookupIndex(statement))
-            steps << statement;
-    }
-    steps << DictionarySchema::trigramStatements();
+    const QStringList steps = laterIndexes + DictionarySchema::trigramStatements();
     for (int i = 0; i < steps.size(); ++i) {
         if (progress)
             progress(i, steps.size());
         if (!exec(steps.at(i)))
             return false;
     }
+    QString recordError;
+    if (!BuildRecord::write(db, &recordError))
+        return fail(QStringLiteral("cannot record what was written: %1").arg(recordError));
     if (!db.commit())
         return fail(QStringLiteral("cannot commit: %1").arg(sqliteText(db.lastError())));
 
@@ -398,12 +576,12 @@ bool DictionaryWriter::finish()
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     // QTemporaryFile makes a private file; a dictionary is for everyone to read,
     // and a replaced one keeps the permissions it had.
-    const QFile::Permissions permissions =
-        info.exists() ? QFile::permissions(resolved)
-                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    struct stat status;
+    const mode_t mode =
+        stat(QFile::encodeName(resolved).constData(), &status) == 0 ? status.st_mode & 07777 : 0644;
     const QString written = temporary.fileName();
     discard();
-    if (!QFile::setPermissions(written, permissions) || !syncPath(written))
+    if (chmod(QFile::encodeName(written).constData(), mode) != 0 || !syncPath(written))
         return fail(QStringLiteral("cannot finish %1: %2")
                         .arg(written, QString::fromLocal8Bit(std::strerror(errno))));
     // A program that opened the target while the build ran may have left a
@@ -411,11 +589,30 @@ bool DictionaryWriter::finish()
     const QString sideFile = sideFileRefusal(target);
     if (!sideFile.isEmpty())
         return fail(QStringLiteral("%1 was left as it is: %2").arg(target, sideFile));
+    // What was found sound to replace must be what is replaced: another build
+    // or a program may have written the target since.
+    if (identity(resolved) != targetIdentity)
+        return fail(QStringLiteral("%1 was left as it is: it was written by another program or "
+                                   "build while this one ran. Build again once it is done")
+                        .arg(target));
+#ifdef Q_OS_WIN
+    // QTemporaryFile keeps its file open until its own rename, which closes
+    // it and refuses a name that exists; Windows replaces no file with an
+    // open one.
+    if (!temporary.rename(resolved)
+        && !MoveFileExW(reinterpret_cast<const wchar_t *>(written.utf16()),
+                        reinterpret_cast<const wchar_t *>(resolved.utf16()),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return fail(QStringLiteral("cannot replace %1: %2")
+                        .arg(resolved, qt_error_string(int(GetLastError()))));
+    }
+#else
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolved).constData())
         != 0) {
         return fail(QStringLiteral("cannot replace %1: %2")
                         .arg(resolved, QString::fromLocal8Bit(std::strerror(errno))));
     }
+#endif
     temporary.setAutoRemove(false);
     forgetTemporary();
     syncPath(QFileInfo(resolved).absolutePath());

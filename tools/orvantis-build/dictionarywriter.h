@@ -21,15 +21,24 @@
 class DictionaryWriter
 {
 public:
-    explicit DictionaryWriter(const QString &targetPath = QString());
+    explicit DictionaryWriter(const QString &targetPath = QString(), bool replace = false);
     ~DictionaryWriter();
 
     // Why an existing file may not be replaced, and what to do, or an empty
-    // string.
-    static QString refusal(const QString &targetPath);
+    // string. REPLACE allows a dictionary changed since it was built, or a
+    // read-only one.
+    static QString refusal(const QString &targetPath, bool replace = false);
     // Why SQLite's files beside the target forbid replacing it, or an empty
     // string.
     static QString sideFileRefusal(const QString &targetPath);
+    // refusal() of this writer's target, or that another build writes it;
+    // found once, and the target as it then was is the one replaced.
+    QString targetRefusal();
+
+    // Opens FILE, which a stop by Ctrl+C, kill or a closed terminal then
+    // removes, until keepOnSignal() once it has been renamed into place.
+    static bool openRemovedOnSignal(QTemporaryFile &file);
+    static void keepOnSignal();
 
     bool begin();
     bool addVersion(const QString &label, const QString &note);
@@ -59,6 +68,11 @@ private:
     void discard();
 
     QString target;
+    bool replacing;
+    bool targetChecked = false;
+    QString checkedRefusal;
+    QString targetIdentity; // the target as it was found sound to replace
+    QStringList laterIndexes;
     QString error;
     QTemporaryFile temporary;
     QString connection;

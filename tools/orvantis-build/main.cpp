@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // orvantis-build: writes a dictionary database from a plain-text source.
 //
-//     orvantis-build [--csv] [--quiet] SOURCE TARGET
+//     orvantis-build [--csv] [--quiet] [--replace] SOURCE TARGET
 //     orvantis-build [--csv] --check SOURCE
-//     orvantis-build --dump DICTIONARY
+//     orvantis-build [--replace] --dump DICTIONARY [-o SOURCE]
 //
 // The source is read a piece at a time into a database beside TARGET, which
 // is renamed over it only when the whole source was found sound and written,
@@ -16,21 +16,28 @@
 #include "sourceloader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const char usage[] =
-    "usage: orvantis-build [--csv] [--quiet] SOURCE TARGET\n"
+    "usage: orvantis-build [--csv] [--quiet] [--replace] SOURCE TARGET\n"
     "       orvantis-build [--csv] --check SOURCE\n"
+    "       orvantis-build [--quiet] [--replace] --dump DICTIONARY -o SOURCE\n"
     "       orvantis-build --dump DICTIONARY > SOURCE\n"
     "       orvantis-build --help\n"
     "\n"
@@ -39,17 +46,22 @@ const char usage[] =
     "TABs, or by commas when the name of SOURCE ends in .csv or --csv is given.\n"
     "SOURCE - reads standard input. With --check, reports every problem in SOURCE\n"
     "and writes nothing. --quiet leaves out the progress, the notes and the summary.\n"
-    "With --dump, writes to standard output a source that builds DICTIONARY again:\n"
-    "the way to edit a dictionary whose source is lost.\n"
+    "With --dump, writes a source that builds DICTIONARY again, to the new file\n"
+    "given after -o (or to standard output): the way to edit a dictionary whose\n"
+    "source is lost, or one changed since it was built.\n"
     "\n"
     "TARGET is replaced only when it is a dictionary, an SQLite database with no\n"
-    "table or an empty file, and not while SQLite keeps a journal or a WAL beside it.\n"
-    "When TARGET is a symbolic link, the file it points to is replaced and the link\n"
-    "kept.\n"
+    "table or an empty file, and not while SQLite keeps a journal or a WAL beside it\n"
+    "or another build writes it. A dictionary changed since orvantis-build wrote it,\n"
+    "or a read-only one, is replaced only with --replace, which also lets --dump\n"
+    "write over an existing SOURCE. When TARGET is a symbolic link, the file it\n"
+    "points to is replaced and the link kept.\n"
     "\n"
     "Exit status: 0 when the dictionary was written (or, with --check, when SOURCE\n"
     "has no problem; with --dump, when the source was written), 1 when SOURCE or\n"
-    "TARGET was refused or could not be written, 2 when the command line is wrong.\n";
+    "TARGET was refused or could not be written, 2 when the command line is wrong.\n"
+    "The rules of a source are in the manual page orvantis-build(1) and in\n"
+    "/usr/share/doc/orvantis/writing-a-dictionary.md.\n";
 
 enum ExitStatus {
     Built = 0,
@@ -70,6 +82,9 @@ struct Options
     bool check = false;
     bool csv = false;
     bool quiet = false;
+    bool replace = false;
+    bool dump = false;
+    QString output; // the file of -o, for --dump
     QStringList paths;
 };
 
@@ -125,6 +140,30 @@ bool isDatabase(const QString &path)
            && file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
+// What tells the file open as FD from one written since: its size and the
+// time it was last written.
+QString fileState(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return QString();
+    return QStringLiteral("%1 %2 %3.%4")
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec);
+}
+
+QString pathState(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return QString();
+    const QString state = fileState(fd);
+    close(fd);
+    return state;
+}
+
 // Reads the source through SOURCE into the writer; false when it was refused
 // or could not be written, with the messages printed.
 bool load(const QString &path, const Options &options, DictionarySource &source,
@@ -146,6 +185,9 @@ bool load(const QString &path, const Options &options, DictionarySource &source,
         return false;
     }
     const qint64 size = file.isSequential() ? 0 : file.size();
+    // An editor that saves the source while it is read leaves a part of the
+    // old text and a part of the new, or the old text under a new file.
+    const QString stateBefore = file.isSequential() ? QString() : fileState(file.handle());
     source.begin(name, options.csv);
     for (;;) {
         const QByteArray bytes = file.read(1 << 20);
@@ -164,6 +206,13 @@ bool load(const QString &path, const Options &options, DictionarySource &source,
     }
     const bool sound = source.finish();
     progress.clear();
+    if (!stateBefore.isEmpty()
+        && (fileState(file.handle()) != stateBefore || pathState(path) != stateBefore)) {
+        err() << "orvantis-build: " << name
+              << " changed while it was read (a program saved it during the build), so what "
+                 "was read is neither the old text nor the new; build again\n";
+        return false;
+    }
     if (source.sinkFailed()) {
         err() << "orvantis-build: " << writer.errorString() << '\n';
         return false;
@@ -201,7 +250,9 @@ int build(const Options &options)
                  "write, such as orvantis2.db.\n";
         return Refused;
     }
-    const QString refusal = DictionaryWriter::refusal(targetPath);
+    Progress progress(options.quiet);
+    DictionaryWriter writer(targetPath, options.replace);
+    const QString refusal = writer.targetRefusal();
     if (!refusal.isEmpty()) {
         err() << "orvantis-build: " << targetPath << " was left as it is: " << refusal;
         if (isDatabase(sourcePath))
@@ -212,8 +263,6 @@ int build(const Options &options)
         return Refused;
     }
 
-    Progress progress(options.quiet);
-    DictionaryWriter writer(targetPath);
     SourceLoader loader(writer);
     DictionarySource source(&loader);
     if (!load(sourcePath, options, source, writer, progress)) {
@@ -239,32 +288,180 @@ int build(const Options &options)
     return Built;
 }
 
-int dump(const QString &dictionaryPath)
+// Why OUTPUT may not take a dump, or an empty string.
+QString dumpRefusal(const Options &options)
 {
-    QFile out;
-    out.open(stdout, QIODevice::WriteOnly);
+    const QString &dictionaryPath = options.paths.at(0);
+    const QFileInfo dictionary(dictionaryPath);
+    if (dictionary.isFile() && !isDatabase(dictionaryPath))
+        return QStringLiteral("%1 is not a dictionary but a text file, such as a source: were "
+                              "the names swapped? Write orvantis-build --dump DICTIONARY -o "
+                              "SOURCE")
+            .arg(dictionaryPath);
+    const QString &output = options.output;
+    if (output.isEmpty())
+        return QString();
+    if (sameFile(output, dictionaryPath))
+        return QStringLiteral("the source to write, %1, is the dictionary itself; name a new "
+                              "file for the source, such as my-words.tsv")
+            .arg(output);
+    const QFileInfo info(output);
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder; name the file to write in it, such as %2")
+            .arg(output, QDir(output).filePath(QStringLiteral("my-words.tsv")));
+    if (isDatabase(output))
+        return QStringLiteral("%1 is an SQLite database, such as a dictionary, and a dump is "
+                              "a text file; name a new file for the source, such as "
+                              "my-words.tsv")
+            .arg(output);
+    if (!options.replace)
+        return QStringLiteral("%1 exists, and may be a source with comments of your own; "
+                              "name a new file, or give --replace to write over it")
+            .arg(output);
+    return QString();
+}
+
+int dump(const Options &options)
+{
+    const QString &dictionaryPath = options.paths.at(0);
+    const QString refusal = dumpRefusal(options);
+    if (!refusal.isEmpty()) {
+        err() << "orvantis-build: " << refusal << "; nothing was written.\n";
+        return Refused;
+    }
+    // The source is written whole into a file of its own and read back
+    // before it is handed on, so that a dump stopped half-way or one that the
+    // builder would refuse never stands where a source is looked for.
+    const QFileInfo info(options.output);
+    QTemporaryFile written(options.output.isEmpty()
+                               ? QDir::temp().filePath(QStringLiteral("orvantis-dump.XXXXXX"))
+                               : info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!DictionaryWriter::openRemovedOnSignal(written)) {
+        err() << "orvantis-build: cannot write beside " << options.output << ": "
+              << written.errorString() << "; nothing was written.\n";
+        return Refused;
+    }
+    Progress progress(options.quiet);
     DictionaryDump dump(dictionaryPath);
-    if (dump.write(&out))
-        return Built;
-    for (const QString &problem : dump.problems())
-        err() << problem << '\n';
-    return Refused;
+    dump.setProgressHandler([&](qint64 done, qint64 all) {
+        progress.show(QStringLiteral("writing the source of %1: %2 of %3 headwords")
+                          .arg(dictionaryPath)
+                          .arg(done)
+                          .arg(all));
+    });
+    const bool dumped = dump.write(&written) && written.flush();
+    progress.clear();
+    if (!dumped) {
+        for (const QString &problem : dump.problems())
+            err() << problem << '\n';
+        return Refused;
+    }
+
+    progress.show(QStringLiteral("reading the source back"));
+    DictionaryWriter scratch;
+    SourceLoader loader(scratch);
+    DictionarySource source(&loader);
+    if (!scratch.begin()) {
+        progress.clear();
+        err() << "orvantis-build: " << scratch.errorString() << '\n';
+        return Refused;
+    }
+    source.begin(written.fileName(), false);
+    written.seek(0);
+    for (QByteArray bytes = written.read(1 << 20); !bytes.isEmpty(); bytes = written.read(1 << 20))
+        source.feed(bytes);
+    const bool readable = source.finish();
+    progress.clear();
+    if (!readable) {
+        for (const DictionarySource::Problem &problem : source.problems()) {
+            const qint64 did = dump.headwordOnLine(problem.line);
+            err() << dictionaryPath << ": "
+                  << (did > 0 ? QStringLiteral("headword %1: ").arg(did) : QString())
+                  << problem.text << '\n';
+        }
+        if (source.sinkFailed())
+            err() << "orvantis-build: " << scratch.errorString() << '\n';
+        err() << "orvantis-build: no source was written, since the builder would refuse it; "
+                 "change the rows named (with the sqlite3 shell, for example) and dump again.\n";
+        return Refused;
+    }
+
+    if (options.output.isEmpty()) {
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        written.seek(0);
+        for (QByteArray bytes = written.read(1 << 20); !bytes.isEmpty();
+             bytes = written.read(1 << 20)) {
+            if (out.write(bytes) != bytes.size()) {
+                err() << "orvantis-build: cannot write the source to standard output: "
+                      << out.errorString() << '\n';
+                return Refused;
+            }
+        }
+        return out.flush() ? Built : Refused;
+    }
+    const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    written.setPermissions(info.exists() ? QFile::permissions(resolved)
+                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                               | QFile::ReadOther);
+    if (fsync(written.handle()) != 0
+        || std::rename(QFile::encodeName(written.fileName()).constData(),
+                       QFile::encodeName(resolved).constData())
+               != 0) {
+        err() << "orvantis-build: cannot write " << options.output << ": "
+              << QString::fromLocal8Bit(std::strerror(errno)) << "; nothing was written.\n";
+        return Refused;
+    }
+    written.setAutoRemove(false);
+    DictionaryWriter::keepOnSignal();
+    if (!options.quiet)
+        QTextStream(stdout) << options.output << ": the source of " << dictionaryPath << ", "
+                            << loader.summary() << '\n';
+    return Built;
 }
 
 // What is wrong with the command line, or an empty string.
 QString parseArguments(const QStringList &args, Options &options)
 {
-    for (const QString &arg : args) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
         if (arg == QLatin1String("--check"))
             options.check = true;
         else if (arg == QLatin1String("--csv"))
             options.csv = true;
         else if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q"))
             options.quiet = true;
-        else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String(standardInput))
+        else if (arg == QLatin1String("--replace"))
+            options.replace = true;
+        else if (arg == QLatin1String("--dump"))
+            options.dump = true;
+        else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            if (i + 1 == args.size())
+                return QStringLiteral("%1 needs the name of the source file to write").arg(arg);
+            options.output = args.at(++i);
+        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String(standardInput))
             return QStringLiteral("unknown option %1").arg(arg);
         else
             options.paths << arg;
+    }
+    if (options.dump && options.check)
+        return QStringLiteral("--dump and --check do not go together: --check reads a source, "
+                              "--dump writes one");
+    if (options.dump && options.csv)
+        return QStringLiteral("--dump writes a TAB-separated source; leave out --csv");
+    if (!options.dump && !options.output.isEmpty())
+        return QStringLiteral("-o names the file that --dump writes; a build names its target "
+                              "after the source");
+    if (options.dump) {
+        if (options.paths.size() == 1)
+            return QString();
+        if (options.paths.isEmpty())
+            return QStringLiteral("--dump needs the DICTIONARY to write back as a source");
+        return QStringLiteral("--dump takes one DICTIONARY, found %1 names; write the source to "
+                              "a file with -o FILE")
+            .arg(options.paths.size());
     }
     const int wanted = options.check ? 1 : 2;
     if (options.paths.size() == wanted)
@@ -285,20 +482,22 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // Past the file-size limit (ulimit -f) a write then fails, and is
     // reported, instead of ending the process unannounced.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--help")}
         || args == QStringList{QStringLiteral("-h")}) {
         QTextStream(stdout) << usage;
         return Built;
     }
-    if (args.size() == 2 && args.at(0) == QLatin1String("--dump"))
-        return dump(args.at(1));
     Options options;
     const QString wrong = parseArguments(args, options);
     if (!wrong.isEmpty()) {
         err() << "orvantis-build: " << wrong << "\n\n" << usage;
         return Usage;
     }
+    if (options.dump)
+        return dump(options);
     return options.check ? check(options) : build(options);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "sourceproblem.h"
 #include "sourcetext.h"
 
 // Reads the plain-text source of a dictionary: one headword per line,
@@ -77,12 +78,11 @@ public:
     int lineCount() const { return lineNumber - 1; }
     bool sinkFailed() const { return sinkFailure; }
 
-    // The characters a Glassman or an IPA transcription is written with.
-    static const QString &glassmanAlphabet();
-    static const QString &ipaInventory();
-    // What the Persian field holds besides spaces, the ZWNJ and digits.
-    static bool isPersianLetter(QChar c);
-    static bool isHaraka(QChar c);
+    // The first and the last line of what orvantis-build --dump writes: a
+    // source that begins as a dump must end as one, with the count of its
+    // headwords, so that a dump cut off is never built.
+    static QString dumpHeader(const QString &dictionaryName);
+    static QString dumpEnd(qint64 headwords);
 
 private:
     struct Field
@@ -96,53 +96,27 @@ private:
         int line;
         QVector<Field> fields;
     };
-    enum Kind {
-        Encoding,
-        LongLine,
-        ControlCharacter,
-        LineBreak,
-        NoTab,
-        FieldCount,
-        EmptyField,
-        QuotedField,
-        UnclosedQuote,
-        LatinLetter,
-        ArabicLetter,
-        PresentationForm,
-        Digit,
-        Harakat,
-        Decomposed,
-        OtherCharacter,
-        SpaceRun,
-        NonJoiner,
-        Invisible,
-        GlassmanLetter,
-        IpaMark,
-        IpaLetter,
-        Markup,
-        SenseDigits,
-        SenseMarker,
-        EmptyEquivalent,
-        RepeatedEquivalent,
-        RepeatedHeadword,
-        VariantHeadword,
-        BadVersion,
-        NoHeadword,
-        KindCount
-    };
 
     void read(const QString &text, bool last);
     void checkLength();
     int readTsv(const QString &text, bool last);
     int readCsv(const QString &text, bool last);
     void check(Record &record);
+    bool readHeader(const Record &record);
     void checkHeadword(const Record &record, bool first);
     void checkVersion(const Record &record);
-    void checkPersian(const Field &field, bool first);
-    void checkTranscription(const Field &field, int f);
-    void checkEnglish(const Field &field, QStringList &texts);
-    void addProblem(Kind kind, int line, int column, const QString &text);
-    void addProblem(Kind kind, const Field &field, int offset, const QString &text);
+    enum NoteKind {
+        JoinedEnglish,
+        GlassmanLikeIpa,
+        HeaderColumns,
+        NoteKindCount
+    };
+    void addNote(NoteKind kind, const Field &field, int offset, const QString &text);
+    void readComment(int line, QStringView text);
+    void checkDumpEnd();
+    void addProblem(SourceProblem::Kind kind, int line, int column, const QString &text);
+    void addProblem(SourceProblem::Kind kind, const Field &field, int offset, const QString &text);
+    void addProblems(const Field &field, const QVector<SourceProblem> &problems);
 
     Sink *sink;
     SourceText decoder;
@@ -157,11 +131,19 @@ private:
     bool stopped = false;
     bool sinkFailure = false;
     QVector<Problem> problemList;
-    int problemCounts[KindCount];
-    int lastShown[KindCount];
+    int problemCounts[SourceProblem::KindCount];
+    int lastShown[SourceProblem::KindCount];
     int problemTotal = 0;
     int headwordCount = 0;
     int markedLines = 0; // lines whose English carries a sense marker
+    int headwordLines = 0;
+    QVector<int> columns; // the columns of the four fields, as a header names them
+    int headerSize = 0;   // the columns a header names, 0 without one
+    QVector<Problem> noteList;
+    int noteCounts[NoteKindCount];
+    bool dumped = false;   // the source begins as a dump does
+    qint64 dumpCount = -1; // the count of the dump's last line, once read
+    int dumpEndLine = 0;
 };
 
 #endif // DICTIONARYSOURCE_H

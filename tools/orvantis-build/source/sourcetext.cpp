@@ -136,6 +136,34 @@ bool SourceText::start(const QByteArray &first)
                               "orvantis-build SOURCE TARGET."));
         return false;
     }
+    // Files of other programs that makers take for a list of words.
+    const struct
+    {
+        QByteArray magic;
+        const char *what;
+    } others[] = {
+        {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8),
+         "the file is an Excel 97-2003 workbook (.xls) or another Office document, not a text "
+         "file. Save it as CSV: in Excel, File > Save As \"CSV UTF-8 (Comma delimited)\"; in "
+         "LibreOffice, File > Save As, Text CSV (.csv), with Character set \"Unicode (UTF-8)\"."},
+        {QByteArray("\x1F\x8B", 2),
+         "the file is compressed with gzip (.gz), not a text file. Unpack it first (gunzip "
+         "FILE, or on Windows 7-Zip: Extract Here) and build from the file inside."},
+        {QByteArray("%PDF-", 5),
+         "the file is a PDF document, not a text file. Copy its words into a spreadsheet or a "
+         "text editor, four columns a headword, and save that as CSV or as UTF-8 text."},
+        {QByteArray("{\\rtf", 5),
+         "the file is a Rich Text document (.rtf), as WordPad or Word saves it, not plain text. "
+         "Save it as plain text: in Word, Save As \"Plain Text (.txt)\" with the encoding "
+         "\"Unicode (UTF-8)\"; in WordPad, Save As \"Text Document\" gives ANSI, so use Notepad "
+         "instead."},
+    };
+    for (const auto &other : others) {
+        if (first.startsWith(other.magic)) {
+            refuse(QString::fromUtf8(other.what));
+            return false;
+        }
+    }
     const QByteArray bytes = first.startsWith("\xEF\xBB\xBF") ? first.mid(3) : first;
     if (looksLikeUtf16(bytes)) {
         refuse(QStringLiteral("the file is not UTF-8: it holds a NUL byte beside its letters, "
