@@ -190,9 +190,9 @@ void InflectionTest::otherRules_data()
     QTest::addColumn<bool>("searchForm");
 
     QTest::newRow("this program's rules") << QString() << true;
-    QTest::newRow("other rules")
-        << QStringLiteral("update build set value = value || '.1' where name = 'searchform'")
-        << false;
+    QTest::newRow("other rules") << QStringLiteral(
+        "update build set value = value || '.1' where name = 'searchform'")
+                                 << false;
     QTest::newRow("no record of the rules")
         << QStringLiteral("delete from build where name = 'searchform'") << false;
 }
