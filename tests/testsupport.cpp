@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -37,6 +38,22 @@ bool createDatabase(const QString &path, const QStringList &statements)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
     return ok;
+}
+
+QString buildDictionary(const QString &builder, const QByteArray &source, const QString &folder)
+{
+    const QDir dir(folder);
+    QFile file(dir.filePath(QStringLiteral("words.tsv")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size())
+        return QStringLiteral("cannot write %1").arg(file.fileName());
+    file.close();
+    QProcess process;
+    process.start(builder, {file.fileName(), dir.filePath(QStringLiteral("orvantis2.db"))});
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("%1 did not finish within a minute").arg(builder);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString::fromUtf8(process.readAllStandardError());
+    return QString();
 }
 
 QByteArray fileHash(const QString &path)

@@ -18,6 +18,11 @@ struct sqlite3;
 // Writes a dictionary file from SQL statements, on a connection of its own.
 bool createDatabase(const QString &path, const QStringList &statements);
 
+// Writes SOURCE as words.tsv into FOLDER and builds FOLDER/orvantis2.db from
+// it with the builder at BUILDER; returns what the builder wrote on its error
+// output when it failed, or an empty text.
+QString buildDictionary(const QString &builder, const QByteArray &source, const QString &folder);
+
 // The SHA-256 of a file's bytes, or an empty array when it cannot be read:
 // shows that the program left a file as it was.
 QByteArray fileHash(const QString &path);

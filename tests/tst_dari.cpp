@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QTest>
 #include <QTextEdit>
 
@@ -98,15 +97,8 @@ private:
 void DariTest::initTestCase()
 {
     QVERIFY(built.isValid());
-    QFile file(built.filePath(QStringLiteral("words.tsv")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
-    QProcess builder;
-    builder.start(QStringLiteral(BUILDER_PATH),
-                  {file.fileName(), built.filePath(QStringLiteral("orvantis2.db"))});
-    QVERIFY(builder.waitForFinished(60000));
-    QVERIFY2(builder.exitCode() == 0, builder.readAllStandardError().constData());
+    const QString error = buildDictionary(QStringLiteral(BUILDER_PATH), source, built.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void DariTest::cleanup()

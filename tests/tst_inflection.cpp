@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -77,15 +76,8 @@ private:
 void InflectionTest::initTestCase()
 {
     QVERIFY(built.isValid());
-    QFile file(built.filePath(QStringLiteral("words.tsv")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
-    QProcess builder;
-    builder.start(QStringLiteral(BUILDER_PATH),
-                  {file.fileName(), built.filePath(QStringLiteral("orvantis2.db"))});
-    QVERIFY(builder.waitForFinished(60000));
-    QVERIFY2(builder.exitCode() == 0, builder.readAllStandardError().constData());
+    const QString error = buildDictionary(QStringLiteral(BUILDER_PATH), source, built.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void InflectionTest::cleanup()

@@ -96,6 +96,16 @@ wait_window() {
         || fail "no window titled '$1' appeared"
 }
 
+# open_dictionary FILE: starts the program in a display of its own on a copy of
+# the dictionary FILE and sets WINDOW to its window, with the focus in it.
+open_dictionary() {
+    start_display
+    cp "$1" "$WORK/orvantis2.db"
+    start_program "$WORK"
+    WINDOW=$(wait_window "Orvantis")
+    xdotool windowfocus --sync "$WINDOW"
+}
+
 # wait_exit: waits for the program and sets STATUS to its exit status. Not
 # to be run in a subshell, which could not wait for the program.
 wait_exit() {

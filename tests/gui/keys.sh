@@ -8,12 +8,8 @@
 . "$(dirname "$0")/common.sh"
 require Xvfb xdotool python3-xlib import fonts
 SAMPLE=$(readlink -f "$2")
-start_display
-
-cp "$SAMPLE" "$WORK/orvantis2.db"
-start_program "$WORK"
-window=$(wait_window "Orvantis")
-xdotool windowfocus --sync "$window"
+open_dictionary "$SAMPLE"
+window=$WINDOW
 xdotool key F1
 
 # Each round leaves the focus in the list, the way back is its shortcut: a

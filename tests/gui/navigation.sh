@@ -13,12 +13,8 @@ require Xvfb xdotool python3-xlib import fonts
 SAMPLE=$(readlink -f "$2")
 SHOTS=${3:-$WORK}
 mkdir -p "$SHOTS"
-start_display
-
-cp "$SAMPLE" "$WORK/orvantis2.db"
-start_program "$WORK"
-window=$(wait_window "Orvantis")
-xdotool windowfocus --sync "$window"
+open_dictionary "$SAMPLE"
+window=$WINDOW
 xdotool key F1
 
 # The list's keyboard search would find no "w" among the "house" items, and

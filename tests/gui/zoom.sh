@@ -12,12 +12,8 @@ require Xvfb xdotool python3-xlib import fonts
 SAMPLE=$(readlink -f "$2")
 SHOTS=${3:-$WORK}
 mkdir -p "$SHOTS"
-start_display
-
-cp "$SAMPLE" "$WORK/orvantis2.db"
-start_program "$WORK"
-window=$(wait_window "Orvantis")
-xdotool windowfocus --sync "$window"
+open_dictionary "$SAMPLE"
+window=$WINDOW
 xdotool key F1
 type_text "watermelon"
 xdotool key Return
