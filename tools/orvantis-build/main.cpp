@@ -26,11 +26,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -71,10 +76,28 @@ enum ExitStatus {
 
 const char standardInput[] = "-";
 
+// The messages are UTF-8 on every system; on Windows a stream would write the
+// ANSI code page, which has no Persian letters.
+QTextStream &utf8(QTextStream &stream)
+{
+#ifdef Q_OS_WIN
+    stream.setCodec("UTF-8");
+#endif
+    return stream;
+}
+
 QTextStream &err()
 {
     static QTextStream stream(stderr);
-    return stream;
+    static QTextStream &messages = utf8(stream);
+    return messages;
+}
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    static QTextStream &messages = utf8(stream);
+    return messages;
 }
 
 struct Options
@@ -127,8 +150,12 @@ private:
 bool sameFile(const QString &a, const QString &b)
 {
     std::error_code error;
+#ifdef Q_OS_WIN
+    return std::filesystem::equivalent(a.toStdWString(), b.toStdWString(), error);
+#else
     return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
                                        QFile::encodeName(b).toStdString(), error);
+#endif
 }
 
 // Whether a source given is in fact a database, such as a dictionary given
@@ -142,6 +169,38 @@ bool isDatabase(const QString &path)
 
 // What tells the file open as FD from one written since: its size and the
 // time it was last written.
+#ifdef Q_OS_WIN
+QString handleState(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION status;
+    if (!GetFileInformationByHandle(file, &status))
+        return QString();
+    return QStringLiteral("%1.%2 %3.%4 %5.%6")
+        .arg(status.nFileIndexHigh)
+        .arg(status.nFileIndexLow)
+        .arg(status.nFileSizeHigh)
+        .arg(status.nFileSizeLow)
+        .arg(status.ftLastWriteTime.dwHighDateTime)
+        .arg(status.ftLastWriteTime.dwLowDateTime);
+}
+
+QString fileState(int fd)
+{
+    return handleState(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+}
+
+QString pathState(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return QString();
+    const QString state = handleState(file);
+    CloseHandle(file);
+    return state;
+}
+#else
 QString fileState(int fd)
 {
     struct stat status;
@@ -163,6 +222,7 @@ QString pathState(const QString &path)
     close(fd);
     return state;
 }
+#endif
 
 // Reads the source through SOURCE into the writer; false when it was refused
 // or could not be written, with the messages printed.
@@ -236,7 +296,7 @@ int check(const Options &options)
     if (!load(sourcePath, options, source, scratch, progress))
         return Refused;
     if (!options.quiet)
-        QTextStream(stdout) << sourcePath << ": no problems; " << loader.summary() << '\n';
+        out() << sourcePath << ": no problems; " << loader.summary() << '\n';
     return Built;
 }
 
@@ -284,7 +344,7 @@ int build(const Options &options)
         return Refused;
     }
     if (!options.quiet)
-        QTextStream(stdout) << targetPath << ": " << loader.summary() << '\n';
+        out() << targetPath << ": " << loader.summary() << '\n';
     return Built;
 }
 
@@ -406,6 +466,21 @@ int dump(const Options &options)
     written.setPermissions(info.exists() ? QFile::permissions(resolved)
                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                | QFile::ReadOther);
+#ifdef Q_OS_WIN
+    // Windows renames no open file, nor over an existing one but on request.
+    const bool synced = _commit(written.handle()) == 0;
+    written.close();
+    if (!synced
+        || !MoveFileExW(reinterpret_cast<const wchar_t *>(written.fileName().utf16()),
+                        reinterpret_cast<const wchar_t *>(resolved.utf16()),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        err() << "orvantis-build: cannot write " << options.output << ": "
+              << (synced ? qt_error_string(int(GetLastError()))
+                         : QString::fromLocal8Bit(std::strerror(errno)))
+              << "; nothing was written.\n";
+        return Refused;
+    }
+#else
     if (fsync(written.handle()) != 0
         || std::rename(QFile::encodeName(written.fileName()).constData(),
                        QFile::encodeName(resolved).constData())
@@ -414,11 +489,12 @@ int dump(const Options &options)
               << QString::fromLocal8Bit(std::strerror(errno)) << "; nothing was written.\n";
         return Refused;
     }
+#endif
     written.setAutoRemove(false);
     DictionaryWriter::keepOnSignal();
     if (!options.quiet)
-        QTextStream(stdout) << options.output << ": the source of " << dictionaryPath << ", "
-                            << loader.summary() << '\n';
+        out() << options.output << ": the source of " << dictionaryPath << ", " << loader.summary()
+              << '\n';
     return Built;
 }
 
@@ -480,15 +556,22 @@ QString parseArguments(const QStringList &args, Options &options)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // Past the file-size limit (ulimit -f) a write then fails, and is
-    // reported, instead of ending the process unannounced.
+#ifdef Q_OS_WIN
+    // A console shows the UTF-8 messages while the builder runs, and its own
+    // code page again after.
+    static const UINT consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+#endif
+        // Past the file-size limit (ulimit -f) a write then fails, and is
+        // reported, instead of ending the process unannounced.
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     const QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--help")}
         || args == QStringList{QStringLiteral("-h")}) {
-        QTextStream(stdout) << usage;
+        out() << usage;
         return Built;
     }
     Options options;
