@@ -2387,6 +2387,9 @@ void BuilderTest::dumpProgress()
 // A dump stopped while it writes leaves no file behind, and no source.
 void BuilderTest::killedDump()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows sends no signal to another process");
+#else
     QTemporaryDir dir;
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
@@ -2408,6 +2411,7 @@ void BuilderTest::killedDump()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+#endif
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

@@ -467,16 +467,18 @@ int dump(const Options &options)
                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                | QFile::ReadOther);
 #ifdef Q_OS_WIN
-    // Windows renames no open file, nor over an existing one but on request.
-    const bool synced = _commit(written.handle()) == 0;
-    written.close();
+    // QTemporaryFile keeps its file open until its own rename, which closes it
+    // and refuses a name that exists; Windows replaces no file with an open one.
+    const bool synced =
+        FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(written.handle())));
+    const QString writtenPath = written.fileName();
     if (!synced
-        || !MoveFileExW(reinterpret_cast<const wchar_t *>(written.fileName().utf16()),
-                        reinterpret_cast<const wchar_t *>(resolved.utf16()),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        err() << "orvantis-build: cannot write " << options.output << ": "
-              << (synced ? qt_error_string(int(GetLastError()))
-                         : QString::fromLocal8Bit(std::strerror(errno)))
+        || (!written.rename(resolved)
+            && !MoveFileExW(reinterpret_cast<const wchar_t *>(writtenPath.utf16()),
+                            reinterpret_cast<const wchar_t *>(resolved.utf16()),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+        const QString why = qt_error_string(int(GetLastError()));
+        err() << "orvantis-build: cannot write " << options.output << ": " << why
               << "; nothing was written.\n";
         return Refused;
     }
