@@ -553,20 +553,43 @@ QString parseArguments(const QStringList &args, Options &options)
     return QStringLiteral("expected SOURCE and TARGET, found %1 names").arg(options.paths.size());
 }
 
+#ifdef Q_OS_WIN
+UINT consoleCodePage = 0;
+DWORD consoleMode = 0;
+
+void restoreConsole()
+{
+    SetConsoleOutputCP(consoleCodePage);
+    if (consoleMode != 0)
+        SetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), consoleMode);
+}
+
+// A console shows the UTF-8 messages and the progress line's escapes while the
+// builder runs, and is as it was after.
+void useConsole()
+{
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage == 0) // no console
+        return;
+    SetConsoleOutputCP(CP_UTF8);
+    // Fails, and changes nothing, where the messages go to a file.
+    const HANDLE messages = GetStdHandle(STD_ERROR_HANDLE);
+    if (GetConsoleMode(messages, &consoleMode))
+        SetConsoleMode(messages, consoleMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    std::atexit(restoreConsole);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
 #ifdef Q_OS_WIN
-    // A console shows the UTF-8 messages while the builder runs, and its own
-    // code page again after.
-    static const UINT consoleCodePage = GetConsoleOutputCP();
-    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+    useConsole();
 #endif
-        // Past the file-size limit (ulimit -f) a write then fails, and is
-        // reported, instead of ending the process unannounced.
+    // Past the file-size limit (ulimit -f) a write then fails, and is
+    // reported, instead of ending the process unannounced.
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
