@@ -100,6 +100,35 @@ QTextStream &out()
     return messages;
 }
 
+#ifdef Q_OS_WIN
+UINT consoleCodePage = 0;
+DWORD consoleMode = 0;
+// Windows 7's console shows the escapes of the progress line as text.
+bool consoleEscapes = false;
+
+void restoreConsole()
+{
+    SetConsoleOutputCP(consoleCodePage);
+    if (consoleMode != 0)
+        SetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), consoleMode);
+}
+
+// A console shows the UTF-8 messages and the progress line's escapes while the
+// builder runs, and is as it was after.
+void useConsole()
+{
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage == 0) // no console
+        return;
+    SetConsoleOutputCP(CP_UTF8);
+    // Fails, and changes nothing, where the messages go to a file.
+    const HANDLE messages = GetStdHandle(STD_ERROR_HANDLE);
+    consoleEscapes = GetConsoleMode(messages, &consoleMode)
+                     && SetConsoleMode(messages, consoleMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    std::atexit(restoreConsole);
+}
+#endif
+
 struct Options
 {
     bool check = false;
@@ -116,11 +145,18 @@ class Progress
 {
 public:
     explicit Progress(bool quiet)
+#ifdef Q_OS_WIN
+        : shown(!quiet && consoleEscapes)
+#else
         : shown(!quiet && isatty(STDERR_FILENO))
+#endif
     {
         timer.start();
     }
-    ~Progress() { clear(); }
+    ~Progress()
+    {
+        clear();
+    }
 
     void show(const QString &text)
     {
@@ -552,33 +588,6 @@ QString parseArguments(const QStringList &args, Options &options)
         return QStringLiteral("no TARGET given after %1").arg(options.paths.at(0));
     return QStringLiteral("expected SOURCE and TARGET, found %1 names").arg(options.paths.size());
 }
-
-#ifdef Q_OS_WIN
-UINT consoleCodePage = 0;
-DWORD consoleMode = 0;
-
-void restoreConsole()
-{
-    SetConsoleOutputCP(consoleCodePage);
-    if (consoleMode != 0)
-        SetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), consoleMode);
-}
-
-// A console shows the UTF-8 messages and the progress line's escapes while the
-// builder runs, and is as it was after.
-void useConsole()
-{
-    consoleCodePage = GetConsoleOutputCP();
-    if (consoleCodePage == 0) // no console
-        return;
-    SetConsoleOutputCP(CP_UTF8);
-    // Fails, and changes nothing, where the messages go to a file.
-    const HANDLE messages = GetStdHandle(STD_ERROR_HANDLE);
-    if (GetConsoleMode(messages, &consoleMode))
-        SetConsoleMode(messages, consoleMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    std::atexit(restoreConsole);
-}
-#endif
 
 } // namespace
 
