@@ -1473,7 +1473,7 @@ void BuilderTest::sideFiles()
                                 + message.arg(dir.path())),
              qPrintable(run.err));
     QVERIFY2(run.err.contains(QLatin1String("sqlite3 ") + target
-                              + QLatin1String(" 'pragma integrity_check'")),
+                              + QLatin1String(" \"pragma integrity_check\"")),
              qPrintable(run.err));
     QCOMPARE(files(dir), before);
     for (int i = 0; i < before.size(); ++i)
