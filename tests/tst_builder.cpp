@@ -1475,7 +1475,7 @@ void BuilderTest::sideFiles()
                                 + message.arg(dir.path())),
              qPrintable(run.err));
     QVERIFY2(run.err.contains(QLatin1String("sqlite3 ") + target
-                              + QLatin1String(" 'pragma integrity_check'")),
+                              + QLatin1String(" \"pragma integrity_check\"")),
              qPrintable(run.err));
     QCOMPARE(files(dir), before);
     for (int i = 0; i < before.size(); ++i)
@@ -2451,6 +2451,9 @@ void BuilderTest::dumpProgress()
 // A dump stopped while it writes leaves no file behind, and no source.
 void BuilderTest::killedDump()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows sends no signal to another process");
+#else
     QTemporaryDir dir;
     const QString sourcePath = dir.filePath(QStringLiteral("words.tsv"));
     const QString target = dir.filePath(QStringLiteral("orvantis2.db"));
@@ -2472,6 +2475,7 @@ void BuilderTest::killedDump()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(files(dir), QStringList({"orvantis2.db"}));
+#endif
 }
 
 QTEST_GUILESS_MAIN(BuilderTest)

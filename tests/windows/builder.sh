@@ -6,6 +6,7 @@
 # byte order mark, its "Unicode" (UTF-16 LE with a mark, as Excel's
 # "Unicode Text" too) and its "Unicode big endian". Each dictionary it builds holds
 # what the one from the plain UTF-8 source holds, headword by headword.
+# Its messages are UTF-8, and --dump -o writes the source back.
 # SOURCE is a dictionary source in UTF-8 with LF line ends.
 . "$(dirname "$0")/../gui/common.sh" "$1/orvantis-build.exe"
 . "$(dirname "$0")/wine.sh"
@@ -51,4 +52,30 @@ notepad-utf8-bom UTF-8 \xef\xbb\xbf
 notepad-unicode UTF-16LE \xff\xfe
 unicode-big-endian UTF-16BE \xfe\xff
 CASES
+# The messages name Persian text in UTF-8, as on other systems, not in
+# Windows' ANSI code page, which has no Persian letters.
+printf 'persian\tglassman\tipa\tenglish\r\nکتاب\tketaab\tketɑb\tbook\r\nکتاب\tketaab\tketɑb\tvolume\r\n' \
+    >"$WORK/repeated.txt"
+(cd "$WORK" && wine "$PROGRAM" repeated.txt repeated.db) >"$WORK/repeated.log" 2>&1 \
+    && fail "orvantis-build.exe took a repeated headword: $(cat "$WORK/repeated.log")"
+grep -q 'the headword کتاب (ketaab, ketɑb) is already listed on line 2' "$WORK/repeated.log" \
+    || fail "the message on a repeated headword is not in UTF-8: $(cat "$WORK/repeated.log")"
+echo "a message names the Persian headword in UTF-8"
+
+# A dictionary written back as a source with --dump -o, which then builds the
+# same dictionary; an existing file is replaced only with --replace.
+(cd "$WORK" && wine "$PROGRAM" --dump plain.db -o dumped.txt) >"$WORK/dump.log" 2>&1 \
+    || fail "--dump -o failed: $(cat "$WORK/dump.log")"
+build dumped
+cmp -s "$WORK/plain.entries" "$WORK/dumped.entries" \
+    || fail "the dumped source builds other entries: $(diff "$WORK/plain.entries" "$WORK/dumped.entries" | head -n 5)"
+cp "$WORK/dumped.txt" "$WORK/dumped.before"
+(cd "$WORK" && wine "$PROGRAM" --dump plain.db -o dumped.txt) >"$WORK/dump.log" 2>&1 \
+    && fail "--dump -o wrote over an existing file: $(cat "$WORK/dump.log")"
+cmp -s "$WORK/dumped.before" "$WORK/dumped.txt" || fail "a refused --dump -o changed the file"
+echo "# a comment of my own" >>"$WORK/dumped.txt"
+(cd "$WORK" && wine "$PROGRAM" --replace --dump plain.db -o dumped.txt) >"$WORK/dump.log" 2>&1 \
+    || fail "--replace --dump -o failed over an existing file: $(cat "$WORK/dump.log")"
+cmp -s "$WORK/dumped.before" "$WORK/dumped.txt" || fail "--replace --dump -o wrote another source"
+echo "--dump -o: the same $count entries again; an existing file replaced only with --replace"
 echo "PASS"

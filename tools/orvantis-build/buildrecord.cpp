@@ -18,6 +18,10 @@ const char rowsPrefix[] = "rows ";
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
+    // Where Qt's driver has an SQLite of its own (on Windows), the one linked
+    // here opened no connection and has yet to set up its mutexes.
+    if (sqlite3_initialize() != SQLITE_OK)
+        return nullptr;
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;

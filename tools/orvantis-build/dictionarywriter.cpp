@@ -205,6 +205,29 @@ bool readTables(const QString &path, QStringList *tables, QString *error)
 
 // What identifies the file at PATH as it is now: a file written or replaced
 // since has another.
+#ifdef Q_OS_WIN
+QString identity(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return QString();
+    BY_HANDLE_FILE_INFORMATION status;
+    const bool found = GetFileInformationByHandle(file, &status);
+    CloseHandle(file);
+    if (!found)
+        return QString();
+    return QStringLiteral("%1 %2.%3 %4.%5 %6.%7")
+        .arg(status.dwVolumeSerialNumber)
+        .arg(status.nFileIndexHigh)
+        .arg(status.nFileIndexLow)
+        .arg(status.nFileSizeHigh)
+        .arg(status.nFileSizeLow)
+        .arg(status.ftLastWriteTime.dwHighDateTime)
+        .arg(status.ftLastWriteTime.dwLowDateTime);
+}
+#else
 QString identity(const QString &path)
 {
     struct stat status;
@@ -217,9 +240,11 @@ QString identity(const QString &path)
         .arg(status.st_mtim.tv_sec)
         .arg(status.st_mtim.tv_nsec);
 }
+#endif
 
 // The process of another build that writes its temporary file beside the
-// target at RESOLVED, found by the lock SQLite holds on it, or 0.
+// target at RESOLVED, found by the lock SQLite holds on it, or 0. Windows does
+// not tell who holds a lock: there it is -1.
 qint64 otherBuild(const QString &resolved)
 {
     const QFileInfo info(resolved);
@@ -228,6 +253,10 @@ qint64 otherBuild(const QString &resolved)
             .entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         const QString path = info.absoluteDir().filePath(name);
+#ifdef Q_OS_WIN
+        if (isBeingChanged(path))
+            return -1;
+#else
         const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
         if (fd < 0)
             continue;
@@ -240,6 +269,7 @@ qint64 otherBuild(const QString &resolved)
         close(fd);
         if (locked)
             return lock.l_pid;
+#endif
     }
     return 0;
 }
@@ -345,8 +375,8 @@ QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
                        "beside it, %1 holds a transaction that did not end: another program may "
                        "be writing to %2, or one stopped while it did, and SQLite would play "
                        "that transaction into the new dictionary. Close the programs that use "
-                       "%2; then, to keep what it holds, open it once with sqlite3 %2 'pragma "
-                       "integrity_check', which undoes the transaction, or, to replace it all "
+                       "%2; then, to keep what it holds, open it once with sqlite3 %2 \"pragma "
+                       "integrity_check\", which undoes the transaction, or, to replace it all "
                        "the same, remove %1")
                 .arg(journal, path);
         const QString wal = path + QStringLiteral("-wal");
@@ -355,8 +385,8 @@ QString DictionaryWriter::sideFileRefusal(const QString &targetPath)
                        "beside it, %1 holds changes that are not yet in %2: another program may "
                        "have %2 open, or one stopped while it did, and readers would mix those "
                        "changes into the new dictionary. Close the programs that use %2; then, "
-                       "to keep what it holds, open it once with sqlite3 %2 'pragma "
-                       "integrity_check', which moves the changes into it, or, to replace it "
+                       "to keep what it holds, open it once with sqlite3 %2 \"pragma "
+                       "integrity_check\", which moves the changes into it, or, to replace it "
                        "all the same, remove %1 and %2-shm")
                 .arg(wal, path);
     }
@@ -371,11 +401,12 @@ QString DictionaryWriter::targetRefusal()
         const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
         // Two builds into one file would both succeed, and the later replace
         // what the earlier wrote.
-        if (const qint64 other = otherBuild(resolved))
+        const qint64 other = otherBuild(resolved);
+        if (other != 0)
             checkedRefusal =
-                QStringLiteral("another orvantis-build (process %1) is writing it now. Wait "
-                               "for it to end, then build again")
-                    .arg(other);
+                QStringLiteral("another orvantis-build%1 is writing it now. Wait for it to "
+                               "end, then build again")
+                    .arg(other > 0 ? QStringLiteral(" (process %1)").arg(other) : QString());
         else
             checkedRefusal = refusal(target, replacing);
         targetIdentity = identity(resolved);
@@ -574,14 +605,21 @@ bool DictionaryWriter::finish()
 
     const QFileInfo info(target);
     const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString written = temporary.fileName();
+    discard();
+#ifdef Q_OS_WIN
+    // The file takes the permissions of its folder, as the one it replaces had.
+    const bool finished = syncPath(written);
+#else
     // QTemporaryFile makes a private file; a dictionary is for everyone to read,
     // and a replaced one keeps the permissions it had.
     struct stat status;
     const mode_t mode =
         stat(QFile::encodeName(resolved).constData(), &status) == 0 ? status.st_mode & 07777 : 0644;
-    const QString written = temporary.fileName();
-    discard();
-    if (chmod(QFile::encodeName(written).constData(), mode) != 0 || !syncPath(written))
+    const bool finished =
+        chmod(QFile::encodeName(written).constData(), mode) == 0 && syncPath(written);
+#endif
+    if (!finished)
         return fail(QStringLiteral("cannot finish %1: %2")
                         .arg(written, QString::fromLocal8Bit(std::strerror(errno))));
     // A program that opened the target while the build ran may have left a

@@ -26,11 +26,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -71,11 +76,58 @@ enum ExitStatus {
 
 const char standardInput[] = "-";
 
+// The messages are UTF-8 on every system; on Windows a stream would write the
+// ANSI code page, which has no Persian letters.
+QTextStream &utf8(QTextStream &stream)
+{
+#ifdef Q_OS_WIN
+    stream.setCodec("UTF-8");
+#endif
+    return stream;
+}
+
 QTextStream &err()
 {
     static QTextStream stream(stderr);
-    return stream;
+    static QTextStream &messages = utf8(stream);
+    return messages;
 }
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    static QTextStream &messages = utf8(stream);
+    return messages;
+}
+
+#ifdef Q_OS_WIN
+UINT consoleCodePage = 0;
+DWORD consoleMode = 0;
+// Windows 7's console shows the escapes of the progress line as text.
+bool consoleEscapes = false;
+
+void restoreConsole()
+{
+    SetConsoleOutputCP(consoleCodePage);
+    if (consoleMode != 0)
+        SetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), consoleMode);
+}
+
+// A console shows the UTF-8 messages and the progress line's escapes while the
+// builder runs, and is as it was after.
+void useConsole()
+{
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage == 0) // no console
+        return;
+    SetConsoleOutputCP(CP_UTF8);
+    // Fails, and changes nothing, where the messages go to a file.
+    const HANDLE messages = GetStdHandle(STD_ERROR_HANDLE);
+    consoleEscapes = GetConsoleMode(messages, &consoleMode)
+                     && SetConsoleMode(messages, consoleMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    std::atexit(restoreConsole);
+}
+#endif
 
 struct Options
 {
@@ -93,11 +145,18 @@ class Progress
 {
 public:
     explicit Progress(bool quiet)
+#ifdef Q_OS_WIN
+        : shown(!quiet && consoleEscapes)
+#else
         : shown(!quiet && isatty(STDERR_FILENO))
+#endif
     {
         timer.start();
     }
-    ~Progress() { clear(); }
+    ~Progress()
+    {
+        clear();
+    }
 
     void show(const QString &text)
     {
@@ -127,8 +186,12 @@ private:
 bool sameFile(const QString &a, const QString &b)
 {
     std::error_code error;
+#ifdef Q_OS_WIN
+    return std::filesystem::equivalent(a.toStdWString(), b.toStdWString(), error);
+#else
     return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
                                        QFile::encodeName(b).toStdString(), error);
+#endif
 }
 
 // Whether a source given is in fact a database, such as a dictionary given
@@ -142,6 +205,38 @@ bool isDatabase(const QString &path)
 
 // What tells the file open as FD from one written since: its size and the
 // time it was last written.
+#ifdef Q_OS_WIN
+QString handleState(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION status;
+    if (!GetFileInformationByHandle(file, &status))
+        return QString();
+    return QStringLiteral("%1.%2 %3.%4 %5.%6")
+        .arg(status.nFileIndexHigh)
+        .arg(status.nFileIndexLow)
+        .arg(status.nFileSizeHigh)
+        .arg(status.nFileSizeLow)
+        .arg(status.ftLastWriteTime.dwHighDateTime)
+        .arg(status.ftLastWriteTime.dwLowDateTime);
+}
+
+QString fileState(int fd)
+{
+    return handleState(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+}
+
+QString pathState(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return QString();
+    const QString state = handleState(file);
+    CloseHandle(file);
+    return state;
+}
+#else
 QString fileState(int fd)
 {
     struct stat status;
@@ -163,6 +258,7 @@ QString pathState(const QString &path)
     close(fd);
     return state;
 }
+#endif
 
 // Reads the source through SOURCE into the writer; false when it was refused
 // or could not be written, with the messages printed.
@@ -236,7 +332,7 @@ int check(const Options &options)
     if (!load(sourcePath, options, source, scratch, progress))
         return Refused;
     if (!options.quiet)
-        QTextStream(stdout) << sourcePath << ": no problems; " << loader.summary() << '\n';
+        out() << sourcePath << ": no problems; " << loader.summary() << '\n';
     return Built;
 }
 
@@ -284,7 +380,7 @@ int build(const Options &options)
         return Refused;
     }
     if (!options.quiet)
-        QTextStream(stdout) << targetPath << ": " << loader.summary() << '\n';
+        out() << targetPath << ": " << loader.summary() << '\n';
     return Built;
 }
 
@@ -406,6 +502,23 @@ int dump(const Options &options)
     written.setPermissions(info.exists() ? QFile::permissions(resolved)
                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                | QFile::ReadOther);
+#ifdef Q_OS_WIN
+    // QTemporaryFile keeps its file open until its own rename, which closes it
+    // and refuses a name that exists; Windows replaces no file with an open one.
+    const bool synced =
+        FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(written.handle())));
+    const QString writtenPath = written.fileName();
+    if (!synced
+        || (!written.rename(resolved)
+            && !MoveFileExW(reinterpret_cast<const wchar_t *>(writtenPath.utf16()),
+                            reinterpret_cast<const wchar_t *>(resolved.utf16()),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+        const QString why = qt_error_string(int(GetLastError()));
+        err() << "orvantis-build: cannot write " << options.output << ": " << why
+              << "; nothing was written.\n";
+        return Refused;
+    }
+#else
     if (fsync(written.handle()) != 0
         || std::rename(QFile::encodeName(written.fileName()).constData(),
                        QFile::encodeName(resolved).constData())
@@ -414,11 +527,12 @@ int dump(const Options &options)
               << QString::fromLocal8Bit(std::strerror(errno)) << "; nothing was written.\n";
         return Refused;
     }
+#endif
     written.setAutoRemove(false);
     DictionaryWriter::keepOnSignal();
     if (!options.quiet)
-        QTextStream(stdout) << options.output << ": the source of " << dictionaryPath << ", "
-                            << loader.summary() << '\n';
+        out() << options.output << ": the source of " << dictionaryPath << ", " << loader.summary()
+              << '\n';
     return Built;
 }
 
@@ -480,6 +594,9 @@ QString parseArguments(const QStringList &args, Options &options)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    useConsole();
+#endif
     // Past the file-size limit (ulimit -f) a write then fails, and is
     // reported, instead of ending the process unannounced.
 #ifdef SIGXFSZ
@@ -488,7 +605,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--help")}
         || args == QStringList{QStringLiteral("-h")}) {
-        QTextStream(stdout) << usage;
+        out() << usage;
         return Built;
     }
     Options options;
