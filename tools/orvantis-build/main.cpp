@@ -329,6 +329,7 @@ int check(const Options &options)
     DictionaryWriter scratch;
     SourceLoader loader(scratch);
     DictionarySource source(&loader);
+    source.setReadingsChecked(true);
     if (!load(sourcePath, options, source, scratch, progress))
         return Refused;
     if (!options.quiet)
