@@ -243,9 +243,8 @@ void DictionarySource::checkReading(const Field &glassman, const Field &ipa)
     else
         readingNotes << Problem{
             glassman.line, glassman.column + reading.unreadPosition(),
-            QStringLiteral("the transcription rules do not read %1 in the "
-                           "Glassman \"%2\", so its IPA \"%3\" is not "
-                           "checked; write the word with the spellings of "
+            QStringLiteral("the transcription rules do not read %1 in the Glassman \"%2\", so "
+                           "its IPA \"%3\" is not checked; write the word with the spellings of "
                            "the rules in writing-a-dictionary.md")
                 .arg(FieldText::shown(reading.unreadLetter()), glassman.text, ipa.text)};
 }
