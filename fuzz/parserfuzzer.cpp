@@ -162,8 +162,10 @@ void parseAs(const QByteArray &bytes, const QString &fileName)
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const int lineCount = utf16 ? bytes.size() / 2 + 1 : bytes.count('\n') + bytes.count('\r') + 1;
 
+    // As --check reads it, which also reads each Glassman field's letters.
     Collected whole;
     DictionarySource source(&whole);
+    source.setReadingsChecked(true);
     const bool ok = source.parse(bytes, fileName);
     checkResult(source, whole, ok, lineCount);
     const Result first = resultOf(source, ok, whole);
@@ -178,6 +180,7 @@ void parseAs(const QByteArray &bytes, const QString &fileName)
     // inside a character, a line end or a quoted field, read as the whole.
     Collected pieces;
     DictionarySource streamed(&pieces);
+    streamed.setReadingsChecked(true);
     streamed.begin(fileName);
     const int step = bytes.isEmpty() ? 1 : 1 + static_cast<unsigned char>(bytes.at(0)) % 97;
     for (int i = 0; i < bytes.size(); i += step)

@@ -271,6 +271,8 @@ private slots:
     void schemaStatements();
     void sourceMessages_data();
     void sourceMessages();
+    void ipaReadings_data();
+    void ipaReadings();
     void persianLetters_data();
     void persianLetters();
     void changedTarget_data();
@@ -975,6 +977,24 @@ void BuilderTest::check()
              sourcePath + QStringLiteral(": no problems; 2 headwords, 2 English words, 3 links\n"));
     QVERIFY(good.err.isEmpty());
     QCOMPARE(files(dir), QStringList({"words.tsv"}));
+
+    // An IPA that the transcription rules do not make is a note: the source
+    // has no problem.
+    QVERIFY(writeFile(sourcePath, goodLines + "دل\tdel\tdel\theart\n"));
+    const Run noted = build({QStringLiteral("--check"), sourcePath});
+    QCOMPARE(noted.exitCode, 0);
+    QVERIFY2(noted.out.startsWith(sourcePath + QStringLiteral(": no problems;")),
+             qPrintable(noted.out));
+    QVERIFY2(noted.err.contains(sourcePath
+                                + QStringLiteral(":3:8: note: the IPA \"del\" does not read as "
+                                                 "the Glassman \"del\": the transcription rules "
+                                                 "make it \"dɪl\"")),
+             qPrintable(noted.err));
+
+    // The bundled dictionary follows the rules on every line.
+    const Run bundled = build({QStringLiteral("--check"), QStringLiteral(SAMPLE_SOURCE)});
+    QCOMPARE(bundled.exitCode, 0);
+    QCOMPARE(bundled.err, QString());
 }
 
 void BuilderTest::refusedTarget_data()
@@ -1931,6 +1951,82 @@ void BuilderTest::sourceMessages()
     const bool sound = reader.parse(source, name);
     QCOMPARE(reader.errors() + reader.notes(), messages);
     QCOMPARE(sound, reader.errors().isEmpty());
+}
+
+void BuilderTest::ipaReadings_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("notes");
+
+    // Spellings whose IPA hangs on the letter after them, and an ezafe.
+    const QByteArray byTheRules = goodLines
+                                  + "حیات\thayaat\thajɑt\tlife\n"
+                                    "طیاره\ttayyaara\ttajjɑra\taeroplane\n"
+                                    "بلی\tbalay\tbale\tyes\n"
+                                    "خیر\tkhair\txajr\tgoodness\n"
+                                    "بادنجان رومی\tbaadenjaan-e roomee\tbɑdɪndʒɑnɪ rumi\ttomato\n";
+    QTest::newRow("IPA by the rules") << byTheRules << QStringList();
+    QTest::newRow("an IPA that the rules do not make")
+        << byTheRules + "شیر\tshayr\tʃir\tlion\n"
+        << QStringList({"words.tsv:8:11: note: the IPA \"ʃir\" does not read as the Glassman "
+                        "\"shayr\": the transcription rules make it \"ʃer\"; write that in the "
+                        "IPA field, or mend the Glassman if it is the IPA that is right"});
+    QTest::newRow("a Glassman letter that the rules do not read")
+        << byTheRules + "ویتامین\tvitaamin\twitɑmin\tvitamin\n"
+        << QStringList({"words.tsv:8:9: note: the transcription rules do not read 'v' (U+0076) "
+                        "in the Glassman \"vitaamin\", so its IPA \"witɑmin\" is not checked; "
+                        "write the word with the spellings of the rules in "
+                        "writing-a-dictionary.md"});
+    // Two-letter names of lines, in letters that both transcriptions write alike.
+    const auto name = [](int i) {
+        static const char letters[] = "bdfklmnpqrst";
+        return QByteArray(1, letters[i % 12]) + letters[i / 12];
+    };
+    QByteArray manyWrong;
+    for (int i = 0; i < 25; ++i)
+        manyWrong += "سر\tsa" + name(i) + "\tsa" + name(i) + "\thead\n";
+    for (int i = 0; i < 22; ++i)
+        manyWrong += "سر\tta" + name(i) + "\ttɑ" + name(i) + "\thead\n";
+    QStringList wrongNotes;
+    for (int i = 0; i < 20; ++i)
+        wrongNotes << QStringLiteral("words.tsv:%1:9: note: the IPA \"tɑ%2\" does not read as "
+                                     "the Glassman \"ta%2\": the transcription rules make it "
+                                     "\"ta%2\"; write that in the IPA field, or mend the "
+                                     "Glassman if it is the IPA that is right")
+                          .arg(26 + i)
+                          .arg(QLatin1String(name(i)));
+    wrongNotes << QStringLiteral("words.tsv: note: …and 2 more of this kind (IPA fields that do "
+                                 "not read as their Glassman)");
+    QTest::newRow("twenty notes, and the rest counted") << manyWrong << wrongNotes;
+    // Another convention writes long vowels with ː: one note, and no line's.
+    QTest::newRow("IPA by rules of its own")
+        << QByteArray("خانه\tkhaana\txɑna\thouse\n"
+                      "منزل\tmanzel\tmanzil\thouse\n"
+                      "دل\tdel\tdil\theart\n")
+        << QStringList({"words.tsv: note: the IPA of 2 of 3 headword lines is not what the "
+                        "transcription rules of writing-a-dictionary.md make of their Glassman, "
+                        "so this dictionary is taken to write its IPA by rules of its own, and "
+                        "its IPA is not checked against them"});
+}
+
+// With --check, the IPA of each line is read against its Glassman where the
+// dictionary follows the transcription rules.
+void BuilderTest::ipaReadings()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, notes);
+
+    HeadwordCount sink;
+    DictionarySource reader(&sink);
+    reader.setReadingsChecked(true);
+    QVERIFY2(reader.parse(source, QStringLiteral("words.tsv")),
+             qPrintable(reader.errors().join('\n')));
+    QCOMPARE(reader.notes(), notes);
+
+    // A build leaves the check out.
+    DictionarySource builder(&sink);
+    QVERIFY(builder.parse(source, QStringLiteral("words.tsv")));
+    QCOMPARE(builder.notes(), QStringList());
 }
 
 void BuilderTest::persianLetters_data()

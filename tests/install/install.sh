@@ -61,7 +61,18 @@ guide=$ROOT$PREFIX/share/doc/orvantis/writing-a-dictionary.md
 grep -q '^# Writing a dictionary' "$guide" || fail "$guide is not the makers' guide"
 "$ROOT$PREFIX/bin/orvantis-build" --help | grep -q "$PREFIX/share/doc/orvantis/writing-a-dictionary.md" \
     || fail "orvantis-build --help does not name the installed guide"
-echo "makers' guide installed as $guide"
+# It is read where the sources are not: its links, and the installed files it
+# names, lead to files that stand in the package.
+while IFS= read -r link; do
+    case $link in
+    http://* | https://* | '#'*) continue ;;
+    esac
+    [ -e "$(dirname "$guide")/${link%%#*}" ] || fail "the makers' guide links to $link, which is not installed"
+done < <(grep -o '\]([^)]*)' "$guide" | sed 's/^](\(.*\))$/\1/')
+while IFS= read -r named; do
+    [ -e "$ROOT$named" ] || fail "the makers' guide names $named, which is not installed"
+done < <(grep -o "$PREFIX/share/[^\` )\"]*[^\` )\".,;:]" "$guide" | sort -u)
+echo "makers' guide installed as $guide, its links and paths leading to installed files"
 
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 path=$(sed -n 's/^Path=//p' "$entry")

@@ -4,6 +4,7 @@
 #include "buildrecord.h"
 #include "dictionaryfile.h"
 #include "dictionaryschema.h"
+#include "fileidentity.h"
 #include "persiansearchform.h"
 
 #include <QDir>
@@ -203,45 +204,6 @@ bool readTables(const QString &path, QStringList *tables, QString *error)
     });
 }
 
-// What identifies the file at PATH as it is now: a file written or replaced
-// since has another.
-#ifdef Q_OS_WIN
-QString identity(const QString &path)
-{
-    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return QString();
-    BY_HANDLE_FILE_INFORMATION status;
-    const bool found = GetFileInformationByHandle(file, &status);
-    CloseHandle(file);
-    if (!found)
-        return QString();
-    return QStringLiteral("%1 %2.%3 %4.%5 %6.%7")
-        .arg(status.dwVolumeSerialNumber)
-        .arg(status.nFileIndexHigh)
-        .arg(status.nFileIndexLow)
-        .arg(status.nFileSizeHigh)
-        .arg(status.nFileSizeLow)
-        .arg(status.ftLastWriteTime.dwHighDateTime)
-        .arg(status.ftLastWriteTime.dwLowDateTime);
-}
-#else
-QString identity(const QString &path)
-{
-    struct stat status;
-    if (stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QString();
-    return QStringLiteral("%1 %2 %3 %4.%5")
-        .arg(status.st_dev)
-        .arg(status.st_ino)
-        .arg(status.st_size)
-        .arg(status.st_mtim.tv_sec)
-        .arg(status.st_mtim.tv_nsec);
-}
-#endif
-
 // The process of another build that writes its temporary file beside the
 // target at RESOLVED, found by the lock SQLite holds on it, or 0. Windows does
 // not tell who holds a lock: there it is -1.
@@ -409,7 +371,7 @@ QString DictionaryWriter::targetRefusal()
                     .arg(other > 0 ? QStringLiteral(" (process %1)").arg(other) : QString());
         else
             checkedRefusal = refusal(target, replacing);
-        targetIdentity = identity(resolved);
+        targetIdentity = FileIdentity::ofPath(resolved);
     }
     return checkedRefusal;
 }
@@ -629,7 +591,7 @@ bool DictionaryWriter::finish()
         return fail(QStringLiteral("%1 was left as it is: %2").arg(target, sideFile));
     // What was found sound to replace must be what is replaced: another build
     // or a program may have written the target since.
-    if (identity(resolved) != targetIdentity)
+    if (FileIdentity::ofPath(resolved) != targetIdentity)
         return fail(QStringLiteral("%1 was left as it is: it was written by another program or "
                                    "build while this one ran. Build again once it is done")
                         .arg(target));

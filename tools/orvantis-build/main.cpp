@@ -13,6 +13,7 @@
 #include "dictionarydump.h"
 #include "dictionarysource.h"
 #include "dictionarywriter.h"
+#include "fileidentity.h"
 #include "sourceloader.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -49,8 +48,9 @@ const char usage[] =
     "Writes the dictionary database TARGET (such as orvantis2.db) from the text file\n"
     "SOURCE: one headword a line, Persian, Glassman, IPA and English separated by\n"
     "TABs, or by commas when the name of SOURCE ends in .csv or --csv is given.\n"
-    "SOURCE - reads standard input. With --check, reports every problem in SOURCE\n"
-    "and writes nothing. --quiet leaves out the progress, the notes and the summary.\n"
+    "SOURCE - reads standard input. With --check, reports every problem in SOURCE,\n"
+    "notes each IPA that the transcription rules do not make of its Glassman, and\n"
+    "writes nothing. --quiet leaves out the progress, the notes and the summary.\n"
     "With --dump, writes a source that builds DICTIONARY again, to the new file\n"
     "given after -o (or to standard output): the way to edit a dictionary whose\n"
     "source is lost, or one changed since it was built.\n"
@@ -203,63 +203,6 @@ bool isDatabase(const QString &path)
            && file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// What tells the file open as FD from one written since: its size and the
-// time it was last written.
-#ifdef Q_OS_WIN
-QString handleState(HANDLE file)
-{
-    BY_HANDLE_FILE_INFORMATION status;
-    if (!GetFileInformationByHandle(file, &status))
-        return QString();
-    return QStringLiteral("%1.%2 %3.%4 %5.%6")
-        .arg(status.nFileIndexHigh)
-        .arg(status.nFileIndexLow)
-        .arg(status.nFileSizeHigh)
-        .arg(status.nFileSizeLow)
-        .arg(status.ftLastWriteTime.dwHighDateTime)
-        .arg(status.ftLastWriteTime.dwLowDateTime);
-}
-
-QString fileState(int fd)
-{
-    return handleState(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
-}
-
-QString pathState(const QString &path)
-{
-    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return QString();
-    const QString state = handleState(file);
-    CloseHandle(file);
-    return state;
-}
-#else
-QString fileState(int fd)
-{
-    struct stat status;
-    if (fstat(fd, &status) != 0)
-        return QString();
-    return QStringLiteral("%1 %2 %3.%4")
-        .arg(status.st_ino)
-        .arg(status.st_size)
-        .arg(status.st_mtim.tv_sec)
-        .arg(status.st_mtim.tv_nsec);
-}
-
-QString pathState(const QString &path)
-{
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return QString();
-    const QString state = fileState(fd);
-    close(fd);
-    return state;
-}
-#endif
-
 // Reads the source through SOURCE into the writer; false when it was refused
 // or could not be written, with the messages printed.
 bool load(const QString &path, const Options &options, DictionarySource &source,
@@ -283,7 +226,8 @@ bool load(const QString &path, const Options &options, DictionarySource &source,
     const qint64 size = file.isSequential() ? 0 : file.size();
     // An editor that saves the source while it is read leaves a part of the
     // old text and a part of the new, or the old text under a new file.
-    const QString stateBefore = file.isSequential() ? QString() : fileState(file.handle());
+    const QString identityBefore =
+        file.isSequential() ? QString() : FileIdentity::ofDescriptor(file.handle());
     source.begin(name, options.csv);
     for (;;) {
         const QByteArray bytes = file.read(1 << 20);
@@ -302,8 +246,9 @@ bool load(const QString &path, const Options &options, DictionarySource &source,
     }
     const bool sound = source.finish();
     progress.clear();
-    if (!stateBefore.isEmpty()
-        && (fileState(file.handle()) != stateBefore || pathState(path) != stateBefore)) {
+    if (!identityBefore.isEmpty()
+        && (FileIdentity::ofDescriptor(file.handle()) != identityBefore
+            || FileIdentity::ofPath(path) != identityBefore)) {
         err() << "orvantis-build: " << name
               << " changed while it was read (a program saved it during the build), so what "
                  "was read is neither the old text nor the new; build again\n";
@@ -329,6 +274,7 @@ int check(const Options &options)
     DictionaryWriter scratch;
     SourceLoader loader(scratch);
     DictionarySource source(&loader);
+    source.setReadingsChecked(true);
     if (!load(sourcePath, options, source, scratch, progress))
         return Refused;
     if (!options.quiet)

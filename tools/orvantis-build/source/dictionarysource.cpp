@@ -5,6 +5,7 @@
 #include "englishfield.h"
 #include "fieldtext.h"
 #include "glassmanfield.h"
+#include "glassmanreading.h"
 #include "ipafield.h"
 #include "persianfield.h"
 #include "versionnote.h"
@@ -70,6 +71,9 @@ void DictionarySource::begin(const QString &fileName, bool readCsv)
     markedLines = 0;
     noteList.clear();
     std::fill(std::begin(noteCounts), std::end(noteCounts), 0);
+    readLines = 0;
+    followingLines = 0;
+    readingNotes.clear();
     headwordLines = 0;
     columns.clear();
     headerSize = 0;
@@ -171,13 +175,24 @@ QStringList DictionarySource::notes() const
         "English texts that look like several joined",
         "IPA fields that look like Glassman",
         "header rows",
+        "IPA fields that do not read as their Glassman",
     };
+    static_assert(std::size(noteKindNames) == NoteKindCount, "every kind of note has a name");
+    const bool followsRules = followingLines * 2 >= readLines;
+    QVector<Problem> shown = noteList;
+    if (followsRules) {
+        shown += readingNotes;
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const Problem &a, const Problem &b) { return a.line < b.line; });
+    }
     QStringList lines;
-    for (const Problem &note : noteList)
+    for (const Problem &note : qAsConst(shown))
         lines << QStringLiteral("%1:%2:%3: note: %4")
                      .arg(sourceName, QString::number(note.line), QString::number(note.column),
                           note.text);
     for (int kind = 0; kind < NoteKindCount; ++kind) {
+        if (kind == IpaReading && !followsRules)
+            continue;
         if (noteCounts[kind] > shownPerKind)
             lines << QStringLiteral("%1: note: …and %2 more of this kind (%3)")
                          .arg(sourceName)
@@ -191,6 +206,14 @@ QStringList DictionarySource::notes() const
                                 "You may remove them.")
                      .arg(sourceName,
                           FieldText::plural(markedLines, "line carries", "lines carry"));
+    if (!followsRules)
+        lines << QStringLiteral("%1: note: the IPA of %2 of %3 headword lines is not what the "
+                                "transcription rules of writing-a-dictionary.md make of their "
+                                "Glassman, so this dictionary is taken to write its IPA by rules "
+                                "of its own, and its IPA is not checked against them")
+                     .arg(sourceName)
+                     .arg(readLines - followingLines)
+                     .arg(readLines);
     return lines;
 }
 
@@ -198,6 +221,32 @@ void DictionarySource::addNote(NoteKind kind, const Field &field, int offset, co
 {
     if (++noteCounts[kind] <= shownPerKind)
         noteList << Problem{field.line, field.column + offset, text};
+}
+
+void DictionarySource::checkReading(const Field &glassman, const Field &ipa)
+{
+    ++readLines;
+    const GlassmanReading reading(glassman.text);
+    if (reading.isValid() && reading.ipa() == ipa.text) {
+        ++followingLines;
+        return;
+    }
+    if (++noteCounts[IpaReading] > shownPerKind)
+        return;
+    if (reading.isValid())
+        readingNotes << Problem{ipa.line, ipa.column,
+                                QStringLiteral("the IPA \"%1\" does not read as the Glassman "
+                                               "\"%2\": the transcription rules make it \"%3\"; "
+                                               "write that in the IPA field, or mend the "
+                                               "Glassman if it is the IPA that is right")
+                                    .arg(ipa.text, glassman.text, reading.ipa())};
+    else
+        readingNotes << Problem{
+            glassman.line, glassman.column + reading.unreadPosition(),
+            QStringLiteral("the transcription rules do not read %1 in the Glassman \"%2\", so "
+                           "its IPA \"%3\" is not checked; write the word with the spellings of "
+                           "the rules in writing-a-dictionary.md")
+                .arg(FieldText::shown(reading.unreadLetter()), glassman.text, ipa.text)};
 }
 
 // Adds TEXT to what is pending and reads the whole lines in it, or at the end
@@ -612,6 +661,8 @@ void DictionarySource::checkHeadword(const Record &record, bool first)
     const QString ipaNote = IpaField::note(fields.at(2).text, fields.at(1).text);
     if (!ipaNote.isEmpty())
         addNote(GlassmanLikeIpa, fields.at(2), 0, ipaNote);
+    if (readingsChecked)
+        checkReading(fields.at(1), fields.at(2));
 
     const Headword headword{fields.at(0).text, fields.at(1).text, fields.at(2).text, texts};
     int earlier = 0;

@@ -68,6 +68,11 @@ public:
     bool finish();
     // All of begin(), feed() and finish() at once.
     bool parse(const QByteArray &data, const QString &fileName);
+    // Whether the notes also tell the lines whose IPA is not what the
+    // transcription rules make of their Glassman, where the dictionary
+    // follows those rules: where at least half of its headword lines do.
+    // Otherwise one note says that the IPA follows rules of its own.
+    void setReadingsChecked(bool checked) { readingsChecked = checked; }
 
     // The problems as printed: "FILE:LINE:COLUMN: text".
     QStringList errors() const;
@@ -109,9 +114,11 @@ private:
         JoinedEnglish,
         GlassmanLikeIpa,
         HeaderColumns,
+        IpaReading,
         NoteKindCount
     };
     void addNote(NoteKind kind, const Field &field, int offset, const QString &text);
+    void checkReading(const Field &glassman, const Field &ipa);
     void readComment(int line, QStringView text);
     void checkDumpEnd();
     void addProblem(SourceProblem::Kind kind, int line, int column, const QString &text);
@@ -141,6 +148,12 @@ private:
     int headerSize = 0;   // the columns a header names, 0 without one
     QVector<Problem> noteList;
     int noteCounts[NoteKindCount];
+    bool readingsChecked = false;
+    int readLines = 0;      // the headword lines whose reading was checked
+    int followingLines = 0; // those whose IPA is what the rules make
+    // The first notes of the others, kept apart until the end of the file
+    // tells whether the dictionary follows the rules.
+    QVector<Problem> readingNotes;
     bool dumped = false;   // the source begins as a dump does
     qint64 dumpCount = -1; // the count of the dump's last line, once read
     int dumpEndLine = 0;
