@@ -120,9 +120,10 @@ wait_exit() {
 }
 
 # close_window ID: asks the window to close, as a window manager's close
-# button does.
+# button does, until it is gone.
 close_window() {
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close-window.py" "$1"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close-window.py" "$1" \
+        || fail "the window did not close"
 }
 
 # type_text TEXT: types TEXT into the focused window with real key events.
