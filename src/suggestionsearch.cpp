@@ -431,7 +431,7 @@ bool SuggestionSearch::distinctValues(const QString &from, const QString &condit
                                       QVariantList values, int limit)
 {
     values << limit;
-    return run(QStringLiteral("select distinct %2 from %1 where %3 order by %4 limit ?")
+    return run(QStringLiteral("select %2 from %1 where %3 group by %4 order by %4 limit ?")
                    .arg(from, selected(searchKey.substringColumn), condition,
                         ordered(searchKey.substringColumn)),
                values);

@@ -123,7 +123,7 @@ int traceStep(unsigned, void *steps, void *statement, void *)
         step = QStringLiteral("index");
     else if (sql.contains(QLatin1String("from (select")))
         step = QStringLiteral("walk");
-    else if (sql.startsWith(QLatin1String("select distinct")))
+    else if (sql.contains(QLatin1String(" group by ")))
         step = QStringLiteral("plain");
     static_cast<QStringList *>(steps)->append(step);
     return 0;
