@@ -22,6 +22,8 @@ struct Table
 {
     QVector<Spelling> sounds;
     QVector<Spelling> endings;
+    QStringList vowels;
+    QStringList consonants;
 
     Table();
 };
@@ -34,11 +36,17 @@ Table::Table()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString &kind = fields.first();
         const Spelling spelling{fields.value(1), fields.value(2), fields.value(3)};
-        if (fields.first() == QLatin1String("ezafe"))
+        if (kind == QLatin1String("ezafe")) {
             endings << spelling;
-        else
-            sounds << spelling;
+            continue;
+        }
+        sounds << spelling;
+        if (kind == QLatin1String("vowel") && !vowels.contains(spelling.ipa))
+            vowels << spelling.ipa;
+        else if (kind == QLatin1String("consonant") && !consonants.contains(spelling.ipa))
+            consonants << spelling.ipa;
     }
     const auto longerFirst = [](const Spelling &a, const Spelling &b) {
         return a.letters.size() > b.letters.size();
@@ -95,4 +103,14 @@ GlassmanReading::GlassmanReading(const QString &glassman)
         start += word.size() + 1;
     }
     sounds = words.join(QLatin1Char(' '));
+}
+
+QStringList GlassmanReading::vowels()
+{
+    return table().vowels;
+}
+
+QStringList GlassmanReading::consonants()
+{
+    return table().consonants;
 }

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 // How a Glassman transcription is said under the transcription rules, as
 // glassman.tsv states them: its IPA, or the first letter that the rules do
@@ -12,6 +13,11 @@ class GlassmanReading
 {
 public:
     explicit GlassmanReading(const QString &glassman);
+
+    // The IPA of the vowels and of the consonants that the rules write, in
+    // the order of the rules: the inventory of an IPA field.
+    static QStringList vowels();
+    static QStringList consonants();
 
     // Whether the rules read every letter.
     bool isValid() const { return unreadAt < 0; }

@@ -2,6 +2,7 @@
 #include "ipafield.h"
 
 #include "fieldtext.h"
+#include "glassmanreading.h"
 
 #include <QSet>
 #include <QStringList>
@@ -10,26 +11,16 @@
 
 namespace {
 
-// The phonemes of Kabuli Dari as the makers' README writes them.
-const char *const ipaConsonants[] = {"b", "p", "t", "s", "dʒ", "tʃ", "h", "x", "d", "z", "r", "ʒ",
-                                     "ʃ", "ʔ", "ɣ", "f", "q",  "k",  "g", "l", "m", "n", "w", "j"};
-const char *const ipaVowels[] = {"ɑ", "i", "u", "e", "o", "a", "ɪ", "ʊ"};
-
 QString shown(QChar c)
 {
     return FieldText::shown(c);
 }
 
+// The phonemes of Kabuli Dari that the transcription rules write.
 QString ipaListing()
 {
-    QStringList consonants;
-    for (const char *phoneme : ipaConsonants)
-        consonants << QString::fromUtf8(phoneme);
-    QStringList vowels;
-    for (const char *phoneme : ipaVowels)
-        vowels << QString::fromUtf8(phoneme);
-    return consonants.join(QLatin1Char(' ')) + QStringLiteral(", the vowels ")
-           + vowels.join(QLatin1Char(' ')) + QStringLiteral(" and space");
+    return GlassmanReading::consonants().join(QLatin1Char(' ')) + QStringLiteral(", the vowels ")
+           + GlassmanReading::vowels().join(QLatin1Char(' ')) + QStringLiteral(" and space");
 }
 
 // Marks that a transcription copied from a book carries and the README leaves
@@ -85,14 +76,9 @@ QString ipaLetterFix(QChar c)
 
 const QString &IpaField::inventory()
 {
-    static const QString inventory = [] {
-        QString characters = QStringLiteral(" ");
-        for (const char *phoneme : ipaConsonants)
-            characters += QString::fromUtf8(phoneme);
-        for (const char *phoneme : ipaVowels)
-            characters += QString::fromUtf8(phoneme);
-        return characters;
-    }();
+    static const QString inventory = QStringLiteral(" ")
+                                     + GlassmanReading::consonants().join(QString())
+                                     + GlassmanReading::vowels().join(QString());
     return inventory;
 }
 
